@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Large enough for every area any reader uses: the highest offset read is
+// 255999 (a library's tone 1000, byte 255).
+inline constexpr std::size_t kFileImageSize = 256081;
+
+// The first bytes of the open file. Every display, list and check reads the
+// file into it anew and then takes bytes from it by fixed offsets.
+class FileImage {
+public:
+    // A byte outside the image reads as 0, so a reader can never leave it,
+    // whatever tone number or kind it was given.
+    std::uint8_t At(std::int64_t offset) const noexcept
+    {
+        return (offset >= 0 && offset < static_cast<std::int64_t>(kFileImageSize))
+                   ? bytes_[static_cast<std::size_t>(offset)]
+                   : 0;
+    }
+
+    std::array<std::uint8_t, kFileImageSize>& Bytes() noexcept { return bytes_; }
+    const std::array<std::uint8_t, kFileImageSize>& Bytes() const noexcept { return bytes_; }
+
+private:
+    std::array<std::uint8_t, kFileImageSize> bytes_{};
+};
+
+// Reads the first kFileImageSize bytes of the file at `path` into `image`
+// and zero-fills the rest, so the slots behind a short file read as empty
+// rather than as a file read earlier. A file that cannot be opened or read
+// leaves the image as it was and gives the message to show; on success the
+// result is empty.
+std::optional<std::string> LoadFileImage(const std::string& path, FileImage& image);

@@ -1,0 +1,55 @@
+#include "sound/SoundFileKind.h"
+
+#include <array>
+#include <cctype>
+
+namespace {
+
+constexpr std::array<SoundFileKindData, 5> kKinds{{
+    {SoundFileKind::None, "", "", 0, 0, 256, std::nullopt},
+    {SoundFileKind::Library, "SynthWorks library", "lib", 1000, 0, 256, std::nullopt},
+    {SoundFileKind::SynthWorksBank, "SynthWorks sound bank", "snd", 64, 9220, 256, 1049},
+    {SoundFileKind::CagedArtsBank, "Caged Art's sound bank", "d10", 64, 0, 256, 24597},
+    {SoundFileKind::SysExBank, "SysEx sound bank", "syx", 64, 6186, 266, 1153},
+}};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const SoundFileKindData& KindData(SoundFileKind kind)
+{
+    const int index = static_cast<int>(kind);
+    return (index >= 1 && index <= 4) ? kKinds[static_cast<std::size_t>(index)] : kKinds[0];
+}
+
+std::optional<SoundFileKind> KindFromNumber(int number)
+{
+    if (number < 0 || number > 4) return std::nullopt;
+    return static_cast<SoundFileKind>(number);
+}
+
+std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word)
+{
+    for (std::size_t i = 1; i < kKinds.size(); ++i) {
+        if (EqualsIgnoringCase(word, kKinds[i].extension)) return kKinds[i].kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<SoundFileKind> KindFromExtension(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return KindFromExtensionWord(name.substr(dot + 1));
+}

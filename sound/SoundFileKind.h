@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The four kinds of D-20 sound file. The numbers are those the user-facing
+// tool prints and those the viewer keeps; 0 means no kind button was pressed.
+enum class SoundFileKind : int {
+    None = 0,
+    Library = 1,         // SynthWorks library, *.lib
+    SynthWorksBank = 2,  // SynthWorks sound bank, *.snd
+    CagedArtsBank = 3,   // Caged Art's sound bank, *.d10
+    SysExBank = 4,       // SysEx sound bank, *.syx
+};
+
+struct SoundFileKindData {
+    SoundFileKind kind;
+    std::string_view name;       // "SynthWorks library", ...
+    std::string_view extension;  // "lib", "snd", "d10", "syx" (without the dot)
+    int toneCount;               // 1000 or 64
+    std::int64_t dataOffset;     // first tone
+    int toneSlot;                // tone-to-tone stride of the sound list
+    std::optional<std::int64_t> patchAreaOffset;
+};
+
+// Kind None has no tones, offset 0 and stride 256.
+const SoundFileKindData& KindData(SoundFileKind kind);
+
+// Whole number 0..4 to a kind; anything else gives nothing.
+std::optional<SoundFileKind> KindFromNumber(int number);
+
+// By the file name's extension, case-insensitive: .lib, .snd, .d10, .syx.
+std::optional<SoundFileKind> KindFromExtension(std::string_view path);
+
+// "lib", "snd", "d10" or "syx", case-insensitive.
+std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word);

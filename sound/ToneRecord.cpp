@@ -1,0 +1,35 @@
+#include "sound/ToneRecord.h"
+
+#include <algorithm>
+
+ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address)
+{
+    ToneSlot slot{};
+    const auto& bytes = image.Bytes();
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (address >= 0 && address + kToneSlotSize <= size) {
+        std::copy_n(bytes.begin() + address, kToneSlotSize, slot.begin());
+    } else {
+        for (int i = 0; i < kToneSlotSize; ++i) slot[static_cast<std::size_t>(i)] = image.At(address + i);
+    }
+    return slot;
+}
+
+std::string ToneName(const ToneSlot& slot)
+{
+    return std::string(slot.begin(), slot.begin() + kToneNameSize);
+}
+
+std::string CheckingSumText(std::uint8_t byte246, std::uint8_t byte247)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return {kHex[byte246 >> 4], kHex[byte246 & 0xF], kHex[byte247 >> 4], kHex[byte247 & 0xF]};
+}
+
+bool IsEmptySlot(const ToneSlot& slot)
+{
+    const auto name = slot.begin();
+    const auto end = name + kToneNameSize;
+    return std::all_of(name, end, [](std::uint8_t b) { return b == 0; }) ||
+           std::all_of(name, end, [](std::uint8_t b) { return b == ' '; });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "sound/FileImage.h"
+
+// One D-20 tone: 14 common bytes and four partial blocks of 58 bytes, in a
+// 256-byte slot whose last ten bytes only a SynthWorks library uses.
+inline constexpr int kToneNameSize = 10;
+inline constexpr int kStructure12 = 10;
+inline constexpr int kStructure34 = 11;
+inline constexpr int kPartialMute = 12;
+inline constexpr int kEnvMode = 13;
+inline constexpr int kCommonSize = 14;
+inline constexpr int kPartialSize = 58;
+inline constexpr int kPartialCount = 4;
+inline constexpr int kToneRecordSize = kCommonSize + kPartialCount * kPartialSize;  // 246
+inline constexpr int kCheckingSum = 246;                                            // library only
+inline constexpr int kSemanticCodes = 248;                                          // library only, 8 bytes
+inline constexpr int kSemanticCodeCount = 8;
+inline constexpr int kToneSlotSize = 256;
+
+static_assert(kToneRecordSize == 246);
+
+// Byte offset of partial p's block (p = 0..3) inside the tone.
+constexpr int PartialBlockStart(int partialIndex) { return kCommonSize + kPartialSize * partialIndex; }
+
+// The 256 bytes of one slot as the image holds them; bytes outside the
+// image read as 0.
+using ToneSlot = std::array<std::uint8_t, kToneSlotSize>;
+ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address);
+
+// Each of the ten name bytes becomes the character of the same code
+// (Latin-1): nothing is trimmed, blanks and code 0 stay.
+std::string ToneName(const ToneSlot& slot);
+
+// Bytes 246 and 247 as four upper-case hex digits, byte 246 first ("0AFF").
+std::string CheckingSumText(std::uint8_t byte246, std::uint8_t byte247);
+
+// A slot whose ten name bytes are all 0 or all blanks holds no tone.
+bool IsEmptySlot(const ToneSlot& slot);

@@ -1,0 +1,131 @@
+#include "support/SoundBytes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+ToneBytes::ToneBytes() { Name("Test Tone "); }
+
+ToneBytes& ToneBytes::Name(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size() && i < 10; ++i) bytes_[i] = static_cast<std::uint8_t>(text[i]);
+    return *this;
+}
+
+ToneBytes& ToneBytes::NameBytes(const std::array<std::uint8_t, 10>& bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+    return *this;
+}
+
+ToneBytes& ToneBytes::Byte(int offset, std::uint8_t value)
+{
+    bytes_.at(static_cast<std::size_t>(offset)) = value;
+    return *this;
+}
+
+ToneBytes& ToneBytes::Partial(int partialIndex, int place, std::uint8_t value)
+{
+    return Byte(14 + 58 * partialIndex + place, value);
+}
+
+ToneBytes& ToneBytes::Semantic(const std::array<std::uint8_t, 8>& codes)
+{
+    std::copy(codes.begin(), codes.end(), bytes_.begin() + 248);
+    return *this;
+}
+
+std::size_t SoundFile::NaturalSize(SoundFileKind kind)
+{
+    switch (kind) {
+    case SoundFileKind::Library: return 256000;
+    case SoundFileKind::SynthWorksBank: return 25604;
+    case SoundFileKind::CagedArtsBank: return 29461;
+    case SoundFileKind::SysExBank: return 6178 + 64 * 266;
+    case SoundFileKind::None: break;
+    }
+    return 0;
+}
+
+SoundFile::SoundFile(SoundFileKind kind) : kind_(kind), bytes_(NaturalSize(kind), 0)
+{
+    if (kind_ != SoundFileKind::SysExBank) return;
+    // Empty tone messages, so the framing is there even for tones nobody sets.
+    for (int n = 1; n <= 64; ++n) Tone(n, ToneBytes().NameBytes({}));
+}
+
+SoundFile& SoundFile::Tone(int number, const ToneBytes& tone)
+{
+    const auto& data = KindData(kind_);
+    if (kind_ == SoundFileKind::SysExBank) {
+        const std::size_t message = 6178 + static_cast<std::size_t>(number - 1) * 266;
+        const std::uint32_t address = 0x080000 + static_cast<std::uint32_t>(number - 1) * 0x200;
+        const std::uint8_t header[8] = {0xF0, 0x41, 0x10, 0x16, 0x12, static_cast<std::uint8_t>(address >> 16 & 0x7F),
+                                        static_cast<std::uint8_t>(address >> 8 & 0x7F), static_cast<std::uint8_t>(address & 0x7F)};
+        for (std::size_t i = 0; i < 8; ++i) At(message + i, header[i]);
+        unsigned sum = header[5] + header[6] + header[7];
+        for (std::size_t i = 0; i < 256; ++i) {
+            At(message + 8 + i, tone.Bytes()[i]);
+            sum += tone.Bytes()[i];
+        }
+        At(message + 264, static_cast<std::uint8_t>((128 - sum % 128) % 128));
+        At(message + 265, 0xF7);
+        return *this;
+    }
+    const std::size_t start = static_cast<std::size_t>(data.dataOffset) + static_cast<std::size_t>(number - 1) * 256;
+    // Bank kinds hold only the 246 tone bytes of each slot that anybody reads.
+    const std::size_t length = kind_ == SoundFileKind::Library ? 256 : 246;
+    for (std::size_t i = 0; i < length; ++i) At(start + i, tone.Bytes()[i]);
+    return *this;
+}
+
+SoundFile& SoundFile::At(std::size_t offset, std::uint8_t value)
+{
+    if (offset >= bytes_.size()) bytes_.resize(offset + 1, 0);
+    bytes_[offset] = value;
+    return *this;
+}
+
+SoundFile& SoundFile::Size(std::size_t size)
+{
+    bytes_.resize(size, 0);
+    return *this;
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        auto candidate = base / ("tonalyx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temp folder");
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+{
+    const auto path = (path_ / name).string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

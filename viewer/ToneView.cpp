@@ -1,0 +1,156 @@
+#include "viewer/ToneView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "sound/ToneAddress.h"
+#include "sound/ToneParameterTable.h"
+#include "sound/ToneRecord.h"
+
+namespace {
+
+constexpr std::size_t kTName = 0;
+constexpr std::size_t kPaS1 = 1;
+constexpr std::size_t kPaS2 = 2;
+constexpr std::size_t kMute1 = 3;
+constexpr std::size_t kEMode = 7;
+constexpr std::size_t kFirstPartialField = 8;
+constexpr std::size_t kEdit2 = kFirstPartialField + kShownPartialPlaces;  // 61
+constexpr std::size_t kEditS1 = kEdit2 + 1;
+
+struct FieldNames {
+    std::array<std::string, kPartialPlaces> partial;  // "" for the silent places
+    std::array<std::string_view, kToneViewFieldCount> all;
+    std::array<std::size_t, kPartialPlaces> fieldOfPlace;  // index into `all`, or kToneViewFieldCount
+    std::array<std::string_view, kClearedFieldCount> cleared;
+};
+
+const FieldNames& Names()
+{
+    static const FieldNames names = [] {
+        FieldNames n;
+        std::size_t i = 0;
+        for (std::string_view common : {"TName", "PaS1", "PaS2", "Mute1", "Mute2", "Mute3", "Mute4", "EMode"})
+            n.all[i++] = common;
+        for (const ParamRow& row : PartialRows()) {
+            const auto place = static_cast<std::size_t>(row.place);
+            n.fieldOfPlace[place] = kToneViewFieldCount;
+            if (!row.Tested()) continue;
+            n.partial[place] = "Edit" + std::string(row.hex);
+            n.fieldOfPlace[place] = i;
+            n.all[i++] = n.partial[place];
+        }
+        n.all[i++] = "Edit2";
+        for (std::string_view semantic : {"EditS1", "EditS2", "EditS3", "EditS4", "EditS5", "EditS6", "EditS7", "EditS8"})
+            n.all[i++] = semantic;
+
+        std::size_t c = 0;
+        for (std::size_t f = kFirstPartialField; f < kEdit2; ++f) n.cleared[c++] = n.all[f];
+        for (std::size_t f = kTName; f < kFirstPartialField; ++f) n.cleared[c++] = n.all[f];
+        n.cleared[c++] = n.all[kEdit2];
+        return n;
+    }();
+    return names;
+}
+
+// A single-line field ends its text at the first code-0 character.
+std::string UpToFirstNul(std::string text)
+{
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+void Put(ToneField& field, std::string text, FieldColor color)
+{
+    field.text = std::move(text);
+    field.color = color;
+}
+
+// A tested field: black when valid; red when not, where table and word
+// forms read "ERR" and numeric forms show the value's text all the same.
+void PutTested(ToneField& field, const ParamRow& row, std::uint8_t value)
+{
+    if (IsValid(row, value)) {
+        Put(field, *FormatValue(row.form, value), FieldColor::Black);
+    } else if (IsTableForm(row.form)) {
+        Put(field, "ERR", FieldColor::Red);
+    } else {
+        Put(field, *FormatValue(row.form, value), FieldColor::Red);
+    }
+}
+
+}  // namespace
+
+const std::array<std::string_view, kToneViewFieldCount>& ToneViewFieldNames() { return Names().all; }
+
+const std::array<std::string_view, kClearedFieldCount>& ClearedFieldNames() { return Names().cleared; }
+
+std::string_view PartialFieldName(int place)
+{
+    if (place < 0 || place >= kPartialPlaces) return {};
+    return Names().partial[static_cast<std::size_t>(place)];
+}
+
+const ToneField& ToneView::Field(std::string_view name) const
+{
+    const auto& names = ToneViewFieldNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) std::abort();
+    return fields[static_cast<std::size_t>(it - names.begin())];
+}
+
+std::int64_t DisplayToneAddress(const ToneInputs& inputs)
+{
+    const std::int64_t stride = inputs.kind == SoundFileKind::SysExBank ? KindData(inputs.kind).toneSlot : kToneSlotSize;
+    return ToneAddress(inputs.dataOffset, inputs.toneNumber, stride);
+}
+
+ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary)
+{
+    const FieldNames& names = Names();
+    ToneView view;
+    for (std::size_t i = 0; i < kToneViewFieldCount; ++i) view.fields[i].name = names.all[i];
+
+    view.address = DisplayToneAddress(inputs);
+    // Tone 0 lies before the first tone, for some kinds before the file: it shows as empty.
+    const ToneSlot slot = inputs.toneNumber >= 1 ? ReadToneSlot(image, view.address) : ToneSlot{};
+    auto& f = view.fields;
+
+    view.fields[kTName].text = UpToFirstNul(ToneName(slot));
+
+    const auto& common = CommonRows();
+    PutTested(f[kPaS1], common[0], slot[kStructure12]);
+    PutTested(f[kPaS2], common[1], slot[kStructure34]);
+
+    // The four mute fields share one test and one colour.
+    const std::uint8_t mute = slot[kPartialMute];
+    const bool muteValid = IsValid(common[2], mute);
+    const auto muteTexts = MuteFlagTexts(mute);
+    for (std::size_t k = 0; k < 4; ++k)
+        Put(f[kMute1 + k], muteValid ? std::string(muteTexts[k]) : "ERR", muteValid ? FieldColor::Black : FieldColor::Red);
+
+    PutTested(f[kEMode], common[3], slot[kEnvMode]);
+
+    const int partial = std::clamp(inputs.partialIndex, 0, kPartialCount - 1);
+    const std::size_t block = static_cast<std::size_t>(PartialBlockStart(partial));
+    for (const ParamRow& row : PartialRows()) {
+        if (!row.Tested()) continue;
+        const auto place = static_cast<std::size_t>(row.place);
+        PutTested(f[names.fieldOfPlace[place]], row, slot[block + place]);
+    }
+
+    if (inputs.kind == SoundFileKind::Library) {
+        for (std::size_t s = 0; s < kSemanticCodeCount; ++s)
+            f[kEditS1 + s].text = UpToFirstNul(SemanticWord(vocabulary, slot[kSemanticCodes + s]));
+        f[kEdit2].text = CheckingSumText(slot[kCheckingSum], slot[kCheckingSum + 1]);
+    } else {
+        f[kEdit2].text = std::string();
+    }
+
+    view.emptySlot = IsEmptySlot(slot);
+    if (view.emptySlot) {
+        for (std::size_t i = 0; i < kEditS1; ++i) f[i].text = std::string();
+    }
+    return view;
+}
