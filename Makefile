@@ -1,0 +1,48 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both install
+# whatever Debian packages are missing first, so a fresh Debian 12 machine and
+# a clean clone are enough.
+
+BUILD_DIR  ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
+            qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${db:Status-Status}' $$p 2>/dev/null | grep -qx installed || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: deps $(BUILD_DIR)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Until the viewer lands, `run` shows what the tool can do.
+run: build
+	$(BUILD_DIR)/tonalyx-cli --help
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD_DIR)/bench/core-bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+clean:
+	rm -rf $(BUILD_DIR)
