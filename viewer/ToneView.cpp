@@ -80,6 +80,17 @@ void PutTested(ToneField& field, const ParamRow& row, std::uint8_t value)
     }
 }
 
+// The common fields read "ERR" for every out-of-range value, numeric
+// structure bytes included: a structure number past 13 means nothing.
+void PutCommon(ToneField& field, const ParamRow& row, std::uint8_t value)
+{
+    if (IsValid(row, value)) {
+        Put(field, *FormatValue(row.form, value), FieldColor::Black);
+    } else {
+        Put(field, "ERR", FieldColor::Red);
+    }
+}
+
 }  // namespace
 
 const std::array<std::string_view, kToneViewFieldCount>& ToneViewFieldNames() { return Names().all; }
@@ -120,8 +131,8 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     view.fields[kTName].text = UpToFirstNul(ToneName(slot));
 
     const auto& common = CommonRows();
-    PutTested(f[kPaS1], common[0], slot[kStructure12]);
-    PutTested(f[kPaS2], common[1], slot[kStructure34]);
+    PutCommon(f[kPaS1], common[0], slot[kStructure12]);
+    PutCommon(f[kPaS2], common[1], slot[kStructure34]);
 
     // The four mute fields share one test and one colour.
     const std::uint8_t mute = slot[kPartialMute];
@@ -130,7 +141,7 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     for (std::size_t k = 0; k < 4; ++k)
         Put(f[kMute1 + k], muteValid ? std::string(muteTexts[k]) : "ERR", muteValid ? FieldColor::Black : FieldColor::Red);
 
-    PutTested(f[kEMode], common[3], slot[kEnvMode]);
+    PutCommon(f[kEMode], common[3], slot[kEnvMode]);
 
     const int partial = std::clamp(inputs.partialIndex, 0, kPartialCount - 1);
     const std::size_t block = static_cast<std::size_t>(PartialBlockStart(partial));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The core keeps texts as Latin-1, one char per byte; everything the tool
+// prints is UTF-8.
+std::string Latin1ToUtf8(std::string_view latin1);
+
+// As Latin1ToUtf8, but control codes (0x00-0x1F, 0x7F, 0x80-0x9F) become
+// "\xHH": a tone name is whatever bytes the file holds, and an escape byte
+// sent to a terminal would be obeyed rather than shown.
+std::string Latin1ToPrintableUtf8(std::string_view latin1);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "viewer/ToneView.h"
+
+// Both outputs of the tone command, built from the view alone so that they
+// agree with the viewer's panel field for field and can be checked without
+// a terminal or a file.
+
+// One compact JSON object and a newline: kind, tone, partial (1-based),
+// address and the 70 fields in the panel's order, each with its text (UTF-8)
+// and its colour ("black", "red", or null for a field no test paints).
+std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs);
+
+// The readable sheet: a header naming the file, kind, tone, partial and
+// address, then one caption and value per line in two columns. Values out of
+// range carry a text mark, and are red as well when `color` is set.
+std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color);

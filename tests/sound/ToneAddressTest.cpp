@@ -1,0 +1,42 @@
+#include "sound/ToneAddress.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "sound/SoundFileKind.h"
+
+TEST(ToneAddress, FindsTheFirstAndLastToneOfEveryKind)
+{
+    struct Case {
+        SoundFileKind kind;
+        std::int64_t tone;
+        std::int64_t address;
+    };
+    const Case cases[] = {
+        {SoundFileKind::Library, 1, 0},
+        {SoundFileKind::Library, 37, 9216},
+        {SoundFileKind::Library, 1000, 255744},
+        {SoundFileKind::SynthWorksBank, 1, 9220},
+        {SoundFileKind::SynthWorksBank, 64, 25348},
+        {SoundFileKind::CagedArtsBank, 64, 16128},
+        {SoundFileKind::SysExBank, 1, 6186},
+        {SoundFileKind::SysExBank, 2, 6452},
+        {SoundFileKind::SysExBank, 64, 22944},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " tone " << c.tone);
+        const auto& data = KindData(c.kind);
+        EXPECT_EQ(ToneAddress(data.dataOffset, c.tone, data.toneSlot), c.address);
+    }
+}
+
+TEST(ToneAddress, StaysExactForEveryToneNumberOfAThirtyTwoBitField)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(ToneAddress(9220, most, 256), 9220 + (most - 1) * 256);
+    EXPECT_EQ(ToneAddress(0, least, 266), (least - 1) * 266);
+    EXPECT_EQ(ToneAddress(9220, 0, 256), 8964);
+}
