@@ -26,18 +26,23 @@ std::string Latin1ToUtf8(std::string_view latin1)
 
 std::string Latin1ToPrintableUtf8(std::string_view latin1)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(latin1.size() * 2);
     for (const char c : latin1) {
         const auto code = static_cast<unsigned char>(c);
         if (IsControl(code)) {
-            out += "\\x";
-            out += kHex[code >> 4];
-            out += kHex[code & 0xF];
+            AppendHexEscape(out, code);
         } else {
             AppendUtf8(out, code);
         }
     }
     return out;
+}
+
+void AppendHexEscape(std::string& out, unsigned char code)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kHex[code >> 4];
+    out += kHex[code & 0xF];
 }

@@ -11,3 +11,7 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // "\xHH": a tone name is whatever bytes the file holds, and an escape byte
 // sent to a terminal would be obeyed rather than shown.
 std::string Latin1ToPrintableUtf8(std::string_view latin1);
+
+// Appends "\xHH" for one byte: how the tool shows a byte that must not reach
+// a terminal as it is.
+void AppendHexEscape(std::string& out, unsigned char code);

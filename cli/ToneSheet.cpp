@@ -63,14 +63,11 @@ SheetRow TestedRow(std::string caption, const ToneField& field, const ParamRow& 
 // need taming before they reach a terminal.
 std::string PrintablePath(std::string_view path)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : path) {
         const auto code = static_cast<unsigned char>(c);
         if (code < 0x20 || code == 0x7F) {
-            out += "\\x";
-            out += kHex[code >> 4];
-            out += kHex[code & 0xF];
+            AppendHexEscape(out, code);
         } else {
             out += c;
         }

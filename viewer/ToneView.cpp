@@ -67,27 +67,17 @@ void Put(ToneField& field, std::string text, FieldColor color)
     field.color = color;
 }
 
-// A tested field: black when valid; red when not, where table and word
-// forms read "ERR" and numeric forms show the value's text all the same.
-void PutTested(ToneField& field, const ParamRow& row, std::uint8_t value)
+// A tested field: black when valid; red when not, where the common fields
+// and the table and word forms read "ERR" and the numeric partial forms show
+// the value's text all the same.
+void PutTested(ToneField& field, const ParamRow& row, std::uint8_t value, bool errWhenOutOfRange)
 {
     if (IsValid(row, value)) {
         Put(field, *FormatValue(row.form, value), FieldColor::Black);
-    } else if (IsTableForm(row.form)) {
+    } else if (errWhenOutOfRange) {
         Put(field, "ERR", FieldColor::Red);
     } else {
         Put(field, *FormatValue(row.form, value), FieldColor::Red);
-    }
-}
-
-// The common fields read "ERR" for every out-of-range value, numeric
-// structure bytes included: a structure number past 13 means nothing.
-void PutCommon(ToneField& field, const ParamRow& row, std::uint8_t value)
-{
-    if (IsValid(row, value)) {
-        Put(field, *FormatValue(row.form, value), FieldColor::Black);
-    } else {
-        Put(field, "ERR", FieldColor::Red);
     }
 }
 
@@ -131,8 +121,8 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     view.fields[kTName].text = UpToFirstNul(ToneName(slot));
 
     const auto& common = CommonRows();
-    PutCommon(f[kPaS1], common[0], slot[kStructure12]);
-    PutCommon(f[kPaS2], common[1], slot[kStructure34]);
+    PutTested(f[kPaS1], common[0], slot[kStructure12], true);
+    PutTested(f[kPaS2], common[1], slot[kStructure34], true);
 
     // The four mute fields share one test and one colour.
     const std::uint8_t mute = slot[kPartialMute];
@@ -141,14 +131,14 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     for (std::size_t k = 0; k < 4; ++k)
         Put(f[kMute1 + k], muteValid ? std::string(muteTexts[k]) : "ERR", muteValid ? FieldColor::Black : FieldColor::Red);
 
-    PutCommon(f[kEMode], common[3], slot[kEnvMode]);
+    PutTested(f[kEMode], common[3], slot[kEnvMode], true);
 
     const int partial = std::clamp(inputs.partialIndex, 0, kPartialCount - 1);
     const std::size_t block = static_cast<std::size_t>(PartialBlockStart(partial));
     for (const ParamRow& row : PartialRows()) {
         if (!row.Tested()) continue;
         const auto place = static_cast<std::size_t>(row.place);
-        PutTested(f[names.fieldOfPlace[place]], row, slot[block + place]);
+        PutTested(f[names.fieldOfPlace[place]], row, slot[block + place], IsTableForm(row.form));
     }
 
     if (inputs.kind == SoundFileKind::Library) {
