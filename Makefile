@@ -34,9 +34,10 @@ configure: deps $(BUILD_DIR)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Until the viewer lands, `run` shows what the tool can do.
+# The viewer starts in the demo folder the build fills, so every file dialog
+# opens on a file of its kind.
 run: build
-	$(BUILD_DIR)/tonalyx-cli --help
+	cd $(BUILD_DIR)/demo && $(abspath $(BUILD_DIR))/tonalyx
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

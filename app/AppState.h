@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// The one program-wide record. It lives from start to end of the run and is
+// only touched from the window thread.
+struct AppState {
+    std::string FilePath;  // the chosen sound file, full path
+    std::string LastDir;   // folder of the last opened file, with its trailing separator
+    std::string StartDir;  // the current folder when the program started
+    SoundFileKind FileKind = SoundFileKind::None;
+    std::int64_t DataOffset = 0;
+    std::int64_t ToneNumber = 0;  // 1-based; 0 before any file was opened
+    int PartialIndex = 0;         // 0..3
+    FileImage Image;
+};
+
+// StartDir and LastDir from the program's current folder; everything else
+// as at start.
+void InitAppState(AppState& state);

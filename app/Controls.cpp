@@ -1,0 +1,101 @@
+#include "app/Controls.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <cmath>
+
+void LoadWindowFonts()
+{
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+        const QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
+        if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+    }
+}
+
+QFont PixelFont(const QString& family, int pixels, FontStyle style)
+{
+    // MS Sans Serif exists here only as a bitmap with one face, 11 pixels
+    // high and regular. Other sizes and bold or italic text are drawn in
+    // Liberation Sans, which has the metrics of the scalable face Windows
+    // itself swaps in where the bitmap has none.
+    const bool bitmapFits = pixels == 11 && !style.bold && !style.italic;
+    QFont font(family == QLatin1String("MS Sans Serif") && !bitmapFits ? QStringLiteral("Liberation Sans") : family);
+    font.setPixelSize(pixels);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+QFont CellHeightFont(const QString& family, int pixels, FontStyle style)
+{
+    QFont probe = PixelFont(family, 100, style);
+    const qreal cellPerEm = QFontMetricsF(probe).height() / 100.0;
+    const int em = cellPerEm > 0 ? static_cast<int>(std::lround(pixels / cellPerEm)) : pixels;
+    return PixelFont(family, em > 0 ? em : pixels, style);
+}
+
+WrapButton::WrapButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void WrapButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(left, top, width, height);
+    return field;
+}
+
+WrapButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* button = new WrapButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}

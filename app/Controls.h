@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+class QWidget;
+
+// The colours the windows are drawn in, by the names the layout uses.
+namespace WindowColor {
+inline const QColor Black{0, 0, 0};
+inline const QColor Red{255, 0, 0};
+inline const QColor Lime{0, 255, 0};
+inline const QColor Yellow{255, 255, 0};
+inline const QColor Aqua{0, 255, 255};
+inline const QColor Blue{0, 0, 255};
+inline const QColor Green{0, 128, 0};
+inline const QColor Navy{0, 0, 128};
+}  // namespace WindowColor
+
+// Loads Tahoma and MS Sans Serif from the Wine font folder when it is there.
+// That folder is not on fontconfig's path, and adding it there makes Qt pick
+// the bitmap .fon files, which render wrongly. Without them the windows fall
+// back to the default sans font.
+void LoadWindowFonts();
+
+struct FontStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// A font whose characters are `pixels` high (the em size, without the line's
+// extra leading), the way the layout gives most heights.
+QFont PixelFont(const QString& family, int pixels, FontStyle style = {});
+
+// A font whose whole line cell is `pixels` high, for the two buttons the
+// layout sizes that way.
+QFont CellHeightFont(const QString& family, int pixels, FontStyle style = {});
+
+// A button whose caption wraps at its width instead of being cut off.
+class WrapButton : public QPushButton {
+public:
+    WrapButton(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Controls placed at fixed pixel places, each named for tests and styling.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top);
+QLineEdit* MakeField(QWidget* parent, const char* name, int left, int top, int width, int height = 21);
+WrapButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
+
+void SetTextColor(QWidget* widget, const QColor& color);
+void SetBackground(QWidget* widget, const QColor& color);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A file-open dialog as the windows ask for it.
+struct OpenDialogSpec {
+    std::string filter;            // one entry, "Name of the type|*.ext"
+    std::string defaultExtension;  // without the dot; added to a name typed without one
+    std::string initialDir;
+};
+
+// Everything a window does that a test must not see for real: modal dialogs,
+// message boxes and the desktop shell. Texts are UTF-8.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // The chosen file's full path, or nothing when the user cancelled.
+    virtual std::optional<std::string> AskOpenFile(const OpenDialogSpec& spec) = 0;
+    // A plain box with the application title and one OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Hands an address to the desktop's default handler; the result is not awaited.
+    virtual void OpenAddress(const std::string& address) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+class QWidget;
+
+// The real dialogs, message boxes and desktop shell. The only place that
+// opens anything modal.
+class QtPrompts : public Prompts {
+public:
+    std::optional<std::string> AskOpenFile(const OpenDialogSpec& spec) override;
+    void ShowMessage(const std::string& text) override;
+    void OpenAddress(const std::string& address) override;
+};

@@ -1,0 +1,11 @@
+#include "app/Startup.h"
+
+TonalyxWindows CreateWindows(AppState& state, Prompts& prompts)
+{
+    TonalyxWindows windows;
+    windows.Form1 = std::make_unique<TForm1>(state, prompts);
+    windows.Main = std::make_unique<TMain>(state, prompts);
+    windows.Form1->SetViewer(windows.Main.get());
+    windows.Main->SetStartWindow(windows.Form1.get());
+    return windows;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "app/Unit1.h"
+#include "viewer/Glav.h"
+
+struct AppState;
+class Prompts;
+
+// The program's windows, each made once and kept for the whole run.
+struct TonalyxWindows {
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TMain> Main;
+    // The list window joins here, made third and hidden.
+};
+
+// Makes the windows in their start-up order, the start window first, and
+// wires them to each other. Nothing is shown and nothing is read.
+TonalyxWindows CreateWindows(AppState& state, Prompts& prompts);

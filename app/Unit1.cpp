@@ -1,0 +1,247 @@
+#include "app/Unit1.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "app/AppState.h"
+#include "app/Controls.h"
+#include "app/Prompts.h"
+#include "viewer/Glav.h"
+
+#ifndef TONALYX_HOME_PAGE
+#error "TONALYX_HOME_PAGE comes from the build"
+#endif
+
+const char* HomePageAddress() { return TONALYX_HOME_PAGE; }
+
+namespace {
+
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+struct KindButton {
+    SoundFileKind kind;
+    const char* filter;
+    const char* defaultExtension;
+    const char* libNameCaption;
+    const char* errCheckCaption;
+};
+
+const KindButton& KindButtonOf(SoundFileKind kind)
+{
+    // The bank caption of the check button has two blanks before "for".
+    static const KindButton buttons[] = {
+        {SoundFileKind::Library, "SynthWorks library files|*.lib", "lib", "Library name:", "Check library for errors"},
+        {SoundFileKind::SynthWorksBank, "SynthWorks sound bank files|*.snd", "snd", "Bank name:", "Check bank  for errors"},
+        {SoundFileKind::CagedArtsBank, "Caged Art's sound bank files|*.d10", "d10", "Bank name:", "Check bank  for errors"},
+        {SoundFileKind::SysExBank, "SysEx sound bank files|*.syx", "syx", "Bank name:", "Check bank  for errors"},
+    };
+    for (const KindButton& button : buttons)
+        if (button.kind == kind) return button;
+    return buttons[0];
+}
+
+// Two-colour badge: the program's name on a keyboard-like strip.
+QPixmap DrawBadge()
+{
+    QPixmap picture(164, 29);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    for (int x = 2; x < 164; x += 9) painter.drawRect(x, 20, 8, 7);
+    painter.setFont(PixelFont(QStringLiteral("Courier New"), 16, {.bold = true}));
+    painter.drawText(QRect(0, 0, 164, 20), Qt::AlignCenter, QStringLiteral("T O N A L Y X"));
+    return picture;
+}
+
+// A short stretch of keyboard: the instrument the files come from.
+QPixmap DrawKeys()
+{
+    QPixmap picture(123, 33);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    constexpr int whiteWidth = 11;
+    for (int x = 0; x < 123; x += whiteWidth) painter.drawRect(x, 0, whiteWidth, 32);
+    constexpr bool hasBlack[7] = {true, true, false, true, true, true, false};
+    for (int key = 0, x = 0; x + whiteWidth < 123; ++key, x += whiteWidth)
+        if (hasBlack[key % 7]) painter.fillRect(x + 7, 0, 7, 20, Qt::black);
+    return picture;
+}
+
+}  // namespace
+
+TForm1::TForm1(AppState& state, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      prompts_(prompts)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Tonalyx"));
+    setFixedSize(794, 275);
+    setFont(PixelFont(kSansSerif, 11));
+    SetBackground(this, WindowColor::Navy);
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Roland D-20 sound libraries and banks reader "), 120, 8);
+    Label1->setFont(PixelFont(kSansSerif, 24, {.bold = true, .italic = true}));
+    SetTextColor(Label1, WindowColor::Lime);
+    Label1->adjustSize();
+
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Version 3.3"), 216, 64);
+    Label2->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+    SetTextColor(Label2, WindowColor::Yellow);
+    Label2->adjustSize();
+
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Home page"), 472, 64);
+    Label3->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+    SetTextColor(Label3, WindowColor::Aqua);
+    Label3->adjustSize();
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->setMouseTracking(true);
+    Label3->installEventFilter(this);
+
+    btnSyLib = MakeButton(this, "btnSyLib", QStringLiteral("Choose SynthWorks library file"), 24, 103, 169, 97);
+    btnSyLib->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+    btnSyLib->setToolTip(QStringLiteral("Use this button to work with CHARGEN-file"));
+    btnSyBa = MakeButton(this, "btnSyBa", QStringLiteral("Choose SynthWorks bank file"), 216, 103, 169, 97);
+    btnSyBa->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+    btnSyBa->setToolTip(QStringLiteral("Use this to convert BIN/HEX/DEC values"));
+    btnCABa = MakeButton(this, "btnCABa", QStringLiteral("Choose Caged Art's bank file"), 408, 103, 169, 97);
+    btnCABa->setFont(CellHeightFont(kSansSerif, 21, {.bold = true}));
+    btnSYXFile = MakeButton(this, "btnSYXFile", QStringLiteral("Choose *.SYX bank file"), 600, 104, 169, 97);
+    btnSYXFile->setFont(CellHeightFont(kSansSerif, 21, {.bold = true}));
+    setTabOrder(btnSyLib, btnSyBa);
+    setTabOrder(btnSyBa, btnCABa);
+    setTabOrder(btnCABa, btnSYXFile);
+
+    Image1 = MakeLabel(this, "Image1", QString(), 139, 216);
+    Image1->setPixmap(DrawBadge());
+    Image1->setGeometry(139, 216, 169, 33);
+    Image2 = MakeLabel(this, "Image2", QString(), 432, 216);
+    Image2->setPixmap(DrawKeys());
+    Image2->setGeometry(432, 216, 123, 33);
+
+    connect(btnSyLib, &QPushButton::clicked, this, &TForm1::btnSyLibClick);
+    connect(btnSyBa, &QPushButton::clicked, this, &TForm1::btnSyBaClick);
+    connect(btnCABa, &QPushButton::clicked, this, &TForm1::btnCABaClick);
+    connect(btnSYXFile, &QPushButton::clicked, this, &TForm1::btnSYXFileClick);
+}
+
+void TForm1::btnSyLibClick() { OpenKind(SoundFileKind::Library); }
+void TForm1::btnSyBaClick() { OpenKind(SoundFileKind::SynthWorksBank); }
+void TForm1::btnCABaClick() { OpenKind(SoundFileKind::CagedArtsBank); }
+void TForm1::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
+
+void TForm1::OpenKind(SoundFileKind kind)
+{
+    TMain& viewer = *viewer_;
+    HandlerChain& chain = viewer.Chain();
+    HandlerChain::Scope scope(chain);
+    const KindButton& button = KindButtonOf(kind);
+
+    // Kind and offset change before the dialog, so they hold even after a cancel.
+    state_.FileKind = kind;
+    state_.DataOffset = KindData(kind).dataOffset;
+    viewer.btnErrCheck->setText(QString::fromLatin1(button.errCheckCaption));
+    viewer.btnImportSem->setVisible(kind == SoundFileKind::Library);
+    if (kind == SoundFileKind::Library) viewer.AddBuiltInVocabulary();
+
+    const auto path = prompts_.AskOpenFile({button.filter, button.defaultExtension, state_.LastDir});
+    if (path) {
+        state_.FilePath = *path;
+        const std::size_t slash = path->find_last_of('/');
+        viewer.LabelLibName->setText(QString::fromLatin1(button.libNameCaption));
+        viewer.LabelLibName->adjustSize();
+        viewer.LibName->setText(QString::fromStdString(slash == std::string::npos ? *path : path->substr(slash + 1)));
+        viewer.PNum->setReadOnly(false);
+        state_.ToneNumber = 1;
+        // Runs the tone number's change handler, which shows tone 1 too.
+        viewer.PNum->setText(QStringLiteral("1"));
+        if (chain.Failed()) return;
+        if (!viewer.rbPart1->isChecked()) {
+            // Selecting another partial button runs the display, as a click does.
+            viewer.rbPart1->setChecked(true);
+            viewer.btnStreamClick();
+            if (chain.Failed()) return;
+        }
+        if (kind != SoundFileKind::SysExBank) {
+            viewer.btnStreamClick();
+            if (chain.Failed()) return;
+        }
+        viewer.ShowViewer();
+        hide();
+        state_.LastDir = slash == std::string::npos ? std::string() : path->substr(0, slash + 1);
+    } else {
+        // No file: navigation stays off until a later dialog returns one.
+        viewer.PNum->setReadOnly(true);
+        viewer.ShowViewer();
+        hide();
+    }
+    if (kind == SoundFileKind::SysExBank) viewer.btnClearPamsClick();
+}
+
+void TForm1::Label3MouseMove()
+{
+    QFont font = Label3->font();
+    font.setUnderline(true);
+    Label3->setFont(font);
+    SetTextColor(Label3, WindowColor::Red);
+}
+
+void TForm1::Label3MouseLeave()
+{
+    QFont font = Label3->font();
+    font.setUnderline(false);
+    Label3->setFont(font);
+    SetTextColor(Label3, WindowColor::Aqua);
+}
+
+void TForm1::Label3Click() { prompts_.OpenAddress(HomePageAddress()); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label3) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::Enter:
+            Label3MouseMove();
+            break;
+        case QEvent::Leave:
+            Label3MouseLeave();
+            break;
+        case QEvent::MouseButtonRelease:
+            Label3Click();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The start window is the main window: closing it ends the run, whichever
+    // other window is still open.
+    event->accept();
+    if (viewer_) viewer_->hide();
+    emit ProgramEnded();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+#include "sound/SoundFileKind.h"
+
+class QLabel;
+class QPushButton;
+struct AppState;
+class Prompts;
+class TMain;
+
+// The address the home-page link hands to the desktop; set when building
+// with -DTONALYX_HOME_PAGE=...
+const char* HomePageAddress();
+
+// The start window and the program's main window: the user picks the kind
+// of sound file, then the file. The program ends when it closes.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm1(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    void SetViewer(TMain* viewer) { viewer_ = viewer; }
+
+    void btnSyLibClick();
+    void btnSyBaClick();
+    void btnCABaClick();
+    void btnSYXFileClick();
+    void Label3MouseMove();
+    void Label3MouseLeave();
+    void Label3Click();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* btnSyLib;
+    QPushButton* btnSyBa;
+    QPushButton* btnCABa;
+    QPushButton* btnSYXFile;
+    QLabel* Image1;
+    QLabel* Image2;
+
+signals:
+    // The start window was closed: the run is over.
+    void ProgramEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenKind(SoundFileKind kind);
+
+    AppState& state_;
+    Prompts& prompts_;
+    TMain* viewer_ = nullptr;
+    bool placed_ = false;
+};

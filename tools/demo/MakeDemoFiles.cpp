@@ -1,0 +1,458 @@
+// Writes the demo files the build ships: one file of each sound kind and a
+// word list, so that a newcomer can open something without owning a D-20
+// library. Everything in them is invented here, byte for byte the same on
+// every build, and a few values are damaged on purpose so that the red marks
+// and ERR texts have something to show.
+//
+//   make-demo-files <folder>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sound/SoundFileKind.h"
+#include "sound/ToneParameterTable.h"
+#include "sound/ToneRecord.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fixed seed and our own generator (not <random>, whose distributions may
+// differ between standard libraries), so the files never change by accident.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state_(seed) {}
+
+    // Whole number in lo..hi, both included.
+    int Between(int lo, int hi)
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return lo + static_cast<int>((state_ >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+struct SoundName {
+    std::string_view full;                    // as the first round of names shows it
+    std::string_view stem;                    // at most 7 letters, for "Stem 12"
+    std::array<std::uint8_t, 2> wordHints;    // built-in semantic words that suit it
+};
+
+// The hints are built-in word numbers: 114 WARM, 11 BRASS, 9 BELL TYPE, ...
+constexpr std::array<SoundName, 30> kSoundNames{{
+    {"Warm Brass", "Brass", {114, 11}},   {"Glass Bell", "Bell", {9, 27}},
+    {"Fat Bass 1", "FatBass", {43, 7}},   {"Soft Pad", "SoftPad", {99, 67}},
+    {"Choir Aah", "Choir", {16, 113}},    {"Str Ensmbl", "Strings", {105, 39}},
+    {"E.Piano 1", "E.Piano", {84, 37}},   {"Jazz Organ", "Organ", {78, 60}},
+    {"Pan Flute", "PanFlt", {44, 13}},    {"Marimba", "Marimba", {82, 117}},
+    {"Synth Lead", "SynLead", {61, 107}}, {"Slow Sweep", "Sweep", {106, 97}},
+    {"Harp Gliss", "Harp", {86, 18}},     {"Clavi Funk", "Clav", {51, 85}},
+    {"Pizzicato", "Pizz", {105, 86}},     {"Alto Sax", "Sax", {123, 60}},
+    {"Mute Tp", "Trumpet", {11, 58}},     {"Slap Bass", "SlapBs", {96, 7}},
+    {"Kalimba", "Kalimba", {2, 82}},      {"Vibraphone", "Vibes", {112, 71}},
+    {"Fretless", "Frtless", {7, 98}},     {"Koto Pluck", "Koto", {5, 86}},
+    {"Sitar Drn", "Sitar", {79, 41}},     {"Oboe Solo", "Oboe", {123, 42}},
+    {"French Hrn", "Horn", {58, 77}},     {"Celesta", "Celesta", {101, 62}},
+    {"Steel Gtr", "SteelGt", {56, 1}},    {"Sync Lead", "SyncLd", {61, 14}},
+    {"Space Voc", "Voices", {25, 113}},   {"Bowed Pad", "BowPad", {6, 119}},
+}};
+
+// At most 14 letters, so that "Stem 6" still fits the 16 characters.
+constexpr std::array<std::string_view, 24> kPatchNames{
+    "Brass Section", "Piano Split",  "Strings & Pad", "Bass/Lead",    "Choir Layer", "Bell Pad",
+    "Organ Dual",    "Synth Stack",  "Jazz Combo",    "Orchestra",    "Fretless Split", "Harp & Flute",
+    "Clav Funk",     "Sax Solo",     "Koto Garden",   "Space Voices", "Marimba Duo", "Sweep Lead",
+    "Vibes & Bass",  "Horn Fanfare", "Celesta Box",   "Sitar Drone",  "Pizz & Pad",  "Sync Power",
+};
+
+// Our own words for the word list, in mixed case so they are easily told from
+// the built-in ones; the numbers above these get plain "Word n".
+constexpr std::array<std::string_view, 40> kOwnWords{
+    "Glassy",      "Warm pad",   "Airy",      "Punchy",     "Mellow",      "Bright lead", "Dusky",
+    "Shimmer",     "Breathy",    "Bell-like", "Plucked",    "Bowed",       "Detuned",     "Hollow",
+    "Metallic",    "Nasal",      "Percussive", "Round",     "Silky",       "Sparkling",   "Velvet",
+    "Wooden",      "Gritty",     "Evolving",  "Choral",     "Fat bass",    "Thin",        "Sub bass",
+    "Slow attack", "Fast decay", "Long tail", "Vintage",    "Lo-fi",       "Dreamy",      "Eerie",
+    "Festive",     "Ethnic",     "Orchestral", "Solo voice", "Layered",
+};
+
+constexpr int kPatchCount = 128;
+constexpr int kPatchSize = 38;
+constexpr int kPatchNameSize = 16;
+constexpr int kPatchAreaSize = kPatchCount * kPatchSize;  // 4864
+
+void PutText(std::span<std::uint8_t> out, std::size_t at, std::string_view text, std::size_t width)
+{
+    for (std::size_t i = 0; i < width; ++i) out[at + i] = static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ');
+}
+
+// Tone index 0 is the first of the 30 names; later rounds number the stems.
+std::string SoundNameText(int index)
+{
+    const SoundName& name = kSoundNames[static_cast<std::size_t>(index) % kSoundNames.size()];
+    const int round = index / static_cast<int>(kSoundNames.size());
+    if (round == 0) return std::string(name.full);
+    return std::string(name.stem) + " " + std::to_string(round + 1);
+}
+
+std::string PatchNameText(int index)
+{
+    const auto stem = kPatchNames[static_cast<std::size_t>(index) % kPatchNames.size()];
+    const int round = index / static_cast<int>(kPatchNames.size());
+    return round == 0 ? std::string(stem) : std::string(stem) + " " + std::to_string(round + 1);
+}
+
+// A value a sound designer might have set; most places take any valid value,
+// but a few look odd away from their usual spot (a tone tuned six octaves up).
+int PartialValue(int place, Dice& dice)
+{
+    switch (place) {
+    case 0: return dice.Between(24, 60);  // coarse pitch C3..C6
+    case 1: return dice.Between(44, 56);  // fine tune near the centre
+    case 2: return dice.Between(0, 3) == 0 ? dice.Between(9, 12) : 11;  // keyfollow mostly 1
+    case 3: return 1;                     // bender on
+    case 15:
+    case 16:
+    case 17:
+    case 19: return dice.Between(40, 60);  // pitch envelope near the centre
+    case 41: return dice.Between(60, 100);  // TVA level
+    default: break;
+    }
+    const ParamRow& row = PartialRow(place);
+    // The silent places hold nothing a D-20 would use.
+    return row.Tested() ? dice.Between(0, row.max) : 0;
+}
+
+// The tone record of 246 bytes in a 256-byte slot; the last ten bytes stay 0.
+ToneSlot MakeTone(int nameIndex, Dice& dice)
+{
+    ToneSlot slot{};
+    PutText(slot, 0, SoundNameText(nameIndex), kToneNameSize);
+    slot[kStructure12] = static_cast<std::uint8_t>(dice.Between(0, CommonRows()[0].max));
+    slot[kStructure34] = static_cast<std::uint8_t>(dice.Between(0, CommonRows()[1].max));
+    slot[kPartialMute] = static_cast<std::uint8_t>(dice.Between(0, 3) == 0 ? dice.Between(1, CommonRows()[2].max) : 0);
+    slot[kEnvMode] = static_cast<std::uint8_t>(dice.Between(0, CommonRows()[3].max));
+    for (int p = 0; p < kPartialCount; ++p) {
+        for (int place = 0; place < kPartialPlaces; ++place)
+            slot[static_cast<std::size_t>(PartialBlockStart(p) + place)] = static_cast<std::uint8_t>(PartialValue(place, dice));
+    }
+    return slot;
+}
+
+struct Damage {
+    int tone;     // 1-based
+    int partial;  // 1..4, or 0 for a common byte
+    int place;    // in the partial block, or the tone byte for a common one
+    std::uint8_t value;
+};
+
+void ApplyDamage(std::vector<ToneSlot>& tones, std::span<const Damage> damage)
+{
+    for (const Damage& d : damage) {
+        const int offset = d.partial == 0 ? d.place : PartialBlockStart(d.partial - 1) + d.place;
+        tones.at(static_cast<std::size_t>(d.tone - 1))[static_cast<std::size_t>(offset)] = d.value;
+    }
+}
+
+std::vector<ToneSlot> MakeTones(int count, int firstName, std::span<const int> emptyTones,
+                                std::span<const Damage> damage, std::uint32_t seed)
+{
+    Dice dice(seed);
+    std::vector<ToneSlot> tones;
+    for (int i = 0; i < count; ++i) tones.push_back(MakeTone(firstName + i, dice));
+    for (int n : emptyTones) tones.at(static_cast<std::size_t>(n - 1)).fill(0);
+    ApplyDamage(tones, damage);
+    return tones;
+}
+
+// The 4864 bytes of 128 patches: a name and 22 bytes of patch settings the
+// viewer shows nothing of, kept small and below 80h for the SysEx bank.
+Bytes MakePatchArea(int firstName, std::span<const int> emptyPatches, std::uint32_t seed)
+{
+    Dice dice(seed);
+    Bytes area(kPatchAreaSize, 0);
+    for (int m = 0; m < kPatchCount; ++m) {
+        const std::size_t at = static_cast<std::size_t>(m) * kPatchSize;
+        PutText(area, at, PatchNameText(firstName + m), kPatchNameSize);
+        area[at + 16] = static_cast<std::uint8_t>(dice.Between(0, 2));      // key mode
+        area[at + 17] = static_cast<std::uint8_t>(dice.Between(24, 60));    // split point
+        area[at + 18] = static_cast<std::uint8_t>(dice.Between(0, 63));     // lower tone
+        area[at + 19] = static_cast<std::uint8_t>(dice.Between(0, 63));     // upper tone
+        for (std::size_t b = 20; b < kPatchSize; ++b) area[at + b] = static_cast<std::uint8_t>(dice.Between(0, 50));
+    }
+    for (int m : emptyPatches)
+        std::fill_n(area.begin() + static_cast<std::ptrdiff_t>((m - 1) * kPatchSize), kPatchSize, std::uint8_t{0});
+    return area;
+}
+
+void PutTones(Bytes& out, std::int64_t first, int stride, const std::vector<ToneSlot>& tones)
+{
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        const auto at = static_cast<std::size_t>(first) + i * static_cast<std::size_t>(stride);
+        std::copy(tones[i].begin(), tones[i].end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
+// ---- SynthWorks library ----
+
+Bytes MakeLibrary()
+{
+    constexpr int kTones = 1000;
+    constexpr std::array<int, 7> kEmpty{17, 256, 257, 640, 998, 999, 1000};
+    // Tone 1 is the first a user sees: its name and common values look right,
+    // only partial 1 carries damage, one value of each display form.
+    constexpr std::array<Damage, 8> kDamage{{
+        {1, 1, 0x00, 100},   // coarse pitch past C9: a note form, ERR
+        {1, 1, 0x05, 200},   // PCM wave 201 of 128
+        {1, 1, 0x18, 45},    // resonance 45 of 30
+        {42, 0, kStructure12, 13},
+        {42, 3, 0x2C, 20},   // bias level 8, at most 0
+        {500, 0, kEnvMode, 2},
+        {500, 2, 0x01, 150},
+        {500, 4, 0x1A, 200},
+    }};
+    auto tones = MakeTones(kTones, 0, kEmpty, kDamage, 0x44'20'01u);
+
+    Dice dice(0x5E'3A'00u);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        ToneSlot& slot = tones[i];
+        if (IsEmptySlot(slot)) continue;
+        // A plain sum: the viewer only shows these two bytes, it never checks them.
+        unsigned sum = 0;
+        for (int b = 0; b < kToneRecordSize; ++b) sum += slot[static_cast<std::size_t>(b)];
+        slot[kCheckingSum] = static_cast<std::uint8_t>(sum >> 8);
+        slot[kCheckingSum + 1] = static_cast<std::uint8_t>(sum);
+        // Two words that suit the name, a few more at random, and now and then none.
+        if (i % 9 == 8) continue;
+        const auto& hints = kSoundNames[i % kSoundNames.size()].wordHints;
+        slot[kSemanticCodes] = hints[0];
+        slot[kSemanticCodes + 1] = hints[1];
+        const int extra = dice.Between(0, kSemanticCodeCount - 2);
+        for (int w = 0; w < extra; ++w)
+            slot[static_cast<std::size_t>(kSemanticCodes + 2 + w)] = static_cast<std::uint8_t>(dice.Between(1, 124));
+    }
+
+    Bytes out(static_cast<std::size_t>(kTones) * kToneSlotSize, 0);
+    PutTones(out, KindData(SoundFileKind::Library).dataOffset, KindData(SoundFileKind::Library).toneSlot, tones);
+    return out;
+}
+
+// ---- the two plain banks ----
+
+struct BankPlan {
+    SoundFileKind kind;
+    std::size_t fileSize;
+    int firstName;
+    std::vector<int> emptyTones;
+    std::vector<int> emptyPatches;
+    std::vector<Damage> damage;
+    std::uint32_t seed;
+};
+
+Bytes MakePlainBank(const BankPlan& plan)
+{
+    const SoundFileKindData& data = KindData(plan.kind);
+    Bytes out(plan.fileSize, 0);
+    PutTones(out, data.dataOffset, data.toneSlot,
+             MakeTones(data.toneCount, plan.firstName, plan.emptyTones, plan.damage, plan.seed));
+    const Bytes patches = MakePatchArea(plan.firstName, plan.emptyPatches, plan.seed + 1);
+    std::copy(patches.begin(), patches.end(), out.begin() + static_cast<std::ptrdiff_t>(*data.patchAreaOffset));
+    return out;
+}
+
+// ---- SysEx bank ----
+//
+// Roland DT1 messages: F0 41 <device 10> <model 16> 12 <address, 3 x 7 bits>
+// <data> <checksum> F7. The addresses are our own choice for a D-20-like
+// memory map:
+//   03 00 00  patch temporary, 38 bytes
+//   03 01 10  rhythm setup, 4 bytes a key
+//   04 00 00  tone temporary of parts 1..3, 246 bytes each (04 01 76, 04 03 6C)
+//   05 00 00  patch memory, 128 x 38 bytes
+//   08 00 00  tone memory, tone n at 08 <2(n-1)> 00, 256 bytes each
+//   10 00 00  system area, 46 bytes
+//   20 00 00  display text, 20 characters
+// The file's order follows where the viewer expects its areas rather than the
+// address order: the patch memory's data must start at byte 1153 and tone 1's
+// message at byte 6178, one 266-byte message a tone. So the areas the viewer
+// does not read fill the bytes in front (display, patch temporary, 64 rhythm
+// keys, tone temporary, system area's first 23 bytes: 1145 bytes in all), and
+// between the patch memory and tone 1 (4 more rhythm keys and the rest of the
+// system area: 59 bytes). The patch memory goes out in 448-byte messages
+// (the last one 384), so every message boundary falls inside a patch, four of
+// them inside a name.
+
+constexpr int kModelDevice = 0x10;
+constexpr int kModelId = 0x16;
+constexpr int kPatchMessageData = 448;
+
+// Addresses as one number of 3 x 7 bits, so adding a byte count carries right.
+constexpr int Address(int high, int middle, int low) { return (high << 14) | (middle << 7) | low; }
+
+class SysExWriter {
+public:
+    explicit SysExWriter(Bytes& out) : out_(out) {}
+
+    void Message(int address, std::span<const std::uint8_t> data)
+    {
+        const std::array<std::uint8_t, 3> addr{static_cast<std::uint8_t>((address >> 14) & 0x7F),
+                                               static_cast<std::uint8_t>((address >> 7) & 0x7F),
+                                               static_cast<std::uint8_t>(address & 0x7F)};
+        out_.insert(out_.end(), {0xF0, 0x41, kModelDevice, kModelId, 0x12});
+        out_.insert(out_.end(), addr.begin(), addr.end());
+        int sum = addr[0] + addr[1] + addr[2];
+        for (std::uint8_t b : data) {
+            if (b >= 0x80) throw std::logic_error("a SysEx data byte must stay below 80h");
+            out_.push_back(b);
+            sum += b;
+        }
+        out_.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
+        out_.push_back(0xF7);
+    }
+
+    // One area in messages of at most `chunk` data bytes, addresses running on.
+    void Area(int address, std::span<const std::uint8_t> data, std::size_t chunk)
+    {
+        for (std::size_t at = 0; at < data.size(); at += chunk) {
+            const auto part = data.subspan(at, std::min(chunk, data.size() - at));
+            Message(address + static_cast<int>(at), part);
+        }
+    }
+
+    std::int64_t Size() const { return static_cast<std::int64_t>(out_.size()); }
+
+private:
+    Bytes& out_;
+};
+
+Bytes SomeBytes(std::size_t count, int lo, int hi, Dice& dice)
+{
+    Bytes bytes(count);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(dice.Between(lo, hi));
+    return bytes;
+}
+
+Bytes RhythmKeys(int count, Dice& dice)
+{
+    Bytes keys;
+    for (int k = 0; k < count; ++k) {
+        keys.push_back(static_cast<std::uint8_t>(dice.Between(0, 63)));   // tone
+        keys.push_back(static_cast<std::uint8_t>(dice.Between(60, 100)));  // level
+        keys.push_back(static_cast<std::uint8_t>(dice.Between(0, 14)));    // pan
+        keys.push_back(static_cast<std::uint8_t>(dice.Between(0, 1)));     // reverb
+    }
+    return keys;
+}
+
+void ExpectAt(const SysExWriter& writer, std::int64_t offset, std::string_view what)
+{
+    if (writer.Size() != offset)
+        throw std::logic_error(std::string(what) + " at byte " + std::to_string(writer.Size()) + ", not " +
+                               std::to_string(offset));
+}
+
+Bytes MakeSysExBank()
+{
+    const SoundFileKindData& kind = KindData(SoundFileKind::SysExBank);
+    constexpr int kLeading = 8;
+    constexpr std::array<int, 2> kEmptyTones{50, 64};
+    constexpr std::array<int, 3> kEmptyPatches{40, 100, 128};
+    // Damage that still fits in 7 bits: resonance 80 of 30, keyfollow 64 of 16.
+    constexpr std::array<Damage, 2> kDamage{{{5, 3, 0x18, 0x50}, {5, 3, 0x02, 0x40}}};
+    const auto tones = MakeTones(kind.toneCount, 23, kEmptyTones, kDamage, 0x5F'00'04u);
+    const Bytes patches = MakePatchArea(23, kEmptyPatches, 0x5F'00'05u);
+    Dice dice(0x5F'00'06u);
+
+    Bytes out;
+    SysExWriter sysex(out);
+
+    Bytes display(20);
+    PutText(display, 0, "Tonalyx demo bank", display.size());
+    sysex.Message(Address(0x20, 0, 0), display);
+    sysex.Message(Address(0x03, 0, 0), std::span(patches).first(kPatchSize));
+    sysex.Message(Address(0x03, 0x01, 0x10), RhythmKeys(64, dice));
+    for (int part = 0; part < 3; ++part) {
+        const auto& tone = tones[static_cast<std::size_t>(part)];
+        sysex.Message(Address(0x04, 0, 0) + part * kToneRecordSize, std::span(tone).first(kToneRecordSize));
+    }
+    // Master tune, reverb mode/time/level, partial reserve for 9 parts, MIDI channels, master volume.
+    const Bytes system{64, 1, 4, 5, 4, 4, 4, 4, 4, 4, 4, 0, 4, 0, 1, 2, 3, 4, 5, 6, 7, 9, 100};
+    sysex.Message(Address(0x10, 0, 0), system);
+    ExpectAt(sysex, *kind.patchAreaOffset - kLeading, "The patch memory starts");
+
+    sysex.Area(Address(0x05, 0, 0), patches, kPatchMessageData);
+    sysex.Message(Address(0x03, 0x01, 0x10) + 64 * 4, RhythmKeys(4, dice));
+    sysex.Message(Address(0x10, 0, 0) + static_cast<int>(system.size()), SomeBytes(23, 0, 15, dice));
+    ExpectAt(sysex, kind.dataOffset - kLeading, "Tone 1 starts");
+
+    for (std::size_t i = 0; i < tones.size(); ++i)
+        sysex.Message(Address(0x08, 2 * static_cast<int>(i), 0), tones[i]);
+    return out;
+}
+
+// ---- word list ----
+
+// 255 records of 18 bytes: the word, a byte left 0 and the word's number. The
+// records go out from 255 down to 1: a reader must not rely on their order.
+Bytes MakeSemanticFile()
+{
+    constexpr int kWords = 255;
+    constexpr int kRecord = 18;
+    Bytes out(static_cast<std::size_t>(kWords) * kRecord, 0);
+    for (int r = 0; r < kWords; ++r) {
+        const int number = kWords - r;
+        const std::string word = number <= static_cast<int>(kOwnWords.size())
+                                     ? std::string(kOwnWords[static_cast<std::size_t>(number - 1)])
+                                     : "Word " + std::to_string(number);
+        const std::size_t at = static_cast<std::size_t>(r) * kRecord;
+        PutText(out, at, word, 16);
+        out[at + 17] = static_cast<std::uint8_t>(number);
+    }
+    return out;
+}
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: make-demo-files <folder>\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+
+        WriteFile(folder / "demo.lib", MakeLibrary());
+        WriteFile(folder / "demo.snd", MakePlainBank({SoundFileKind::SynthWorksBank, 25604, 3, {20, 63, 64}, {40, 127},
+                                                      {{9, 2, 0x17, 150}}, 0x5D'00'02u}));
+        WriteFile(folder / "demo.d10", MakePlainBank({SoundFileKind::CagedArtsBank, 29461, 11, {31, 64}, {12, 100, 128},
+                                                      {{12, 0, kPartialMute, 31}, {12, 1, 0x29, 120}}, 0x5D'00'03u}));
+        WriteFile(folder / "demo.syx", MakeSysExBank());
+        // Upper case like the files the word-list dialog looks for.
+        WriteFile(folder / "demo.SEM", MakeSemanticFile());
+    } catch (const std::exception& e) {
+        std::cerr << "make-demo-files: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "app/HandlerChain.h"
+#include "viewer/SemanticVocabulary.h"
+#include "viewer/ToneView.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+struct AppState;
+class Prompts;
+
+// The viewer: one tone and partial of the open file, the navigation and the
+// address calculator, and the buttons of the lists, the check and the
+// semantic import. Its controls are public because the start window sets
+// several of them when a file is opened.
+class TMain : public QWidget {
+public:
+    TMain(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The start window: shown again by btnChooseClick, closed on exit.
+    void SetStartWindow(QWidget* startWindow) { startWindow_ = startWindow; }
+
+    HandlerChain& Chain() { return chain_; }
+    const SemanticVocabulary& Vocabulary() const { return vocabulary_; }
+
+    // Appends the 255 built-in words; the look-ups only ever use the first 255.
+    void AddBuiltInVocabulary();
+
+    // Shows the viewer, centred over the start window the first time.
+    void ShowViewer();
+
+    void btnStreamClick();
+    void btnClearPamsClick();
+    void btnChooseClick();
+    void btnExitClick();
+    void btnPlusClick();
+    void btnMinClick();
+    void PNumChange();
+    void RNumChange();
+    void btnImportSemClick();
+    void FormClose();
+
+    QFrame* Panel1;
+    QLabel* LabelD20;
+    QLabel* LabelLibName;
+    QLabel* LibName;
+    QLabel* LabelCommPar;
+    QLabel* LabelName;
+    QLineEdit* TName;
+    QLabel* LabelStruc;
+    QLabel* Label1p2;
+    QLabel* Label3p4;
+    QLineEdit* PaS1;
+    QLineEdit* PaS2;
+    QLabel* LabelPMute;
+    std::array<QLabel*, 4> Labelm{};
+    std::array<QLineEdit*, 4> Mute{};
+    QLabel* LabelENVMode;
+    QLineEdit* EMode;
+    QLabel* LabelPartialPar;
+    QLabel* LabelPartNbr;
+    std::array<QRadioButton*, 4> rbPart{};
+    QRadioButton* rbPart1;
+    QLabel* Label1;  // "CHECKING SUM"
+    QLineEdit* Edit2;
+    QLabel* LabelSemantic;
+    std::array<QLineEdit*, 8> EditS{};
+    QListWidget* ListBoxC1;
+    QListWidget* ListBoxMin1;
+    QListWidget* ListBoxMenBol;
+    QListWidget* ListBoxKF;
+    QListWidget* Spisok;
+    QPushButton* btnStream;
+    QPushButton* btnClearPams;
+    QPushButton* btnImportSem;
+    QPushButton* btnShowList;
+    QPushButton* btnShowPatch;
+    QPushButton* btnErrCheck;
+    QPushButton* btnErrCalc;
+    QPushButton* btnSaveErrorsToFile;
+    QPushButton* btnChoose;
+    QPushButton* btnExit;
+
+    QFrame* Panel3;  // "Tones Scrolling"
+    QLabel* Label8;
+    QPushButton* btnMin;
+    QLineEdit* PNum;
+    QPushButton* btnPlus;
+    QLabel* Label6;
+
+    QFrame* Panel2;  // "Calculations"
+    QLabel* Label7;
+    QLabel* Label5;
+    QLineEdit* RNum;
+    QLabel* Label4;
+    QLineEdit* StAdr;
+
+    QPlainTextEdit* Memo1;  // the error list
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTonePanel();
+    void BuildParameterGrid();
+    void BuildHiddenTables();
+    void BuildNavigationPanels();
+    void Paint(const ToneView& view);
+    int CheckedPartialOr(int current) const;
+    // A field's text as a whole number, or a message box and a failed chain.
+    bool ReadField(QLineEdit* field, std::int64_t& value);
+    void ShowToneOrClear();
+
+    AppState& state_;
+    Prompts& prompts_;
+    HandlerChain chain_;
+    SemanticVocabulary vocabulary_;
+    QWidget* startWindow_ = nullptr;
+    bool placed_ = false;
+    // The line edits of the tone panel, in the order of ToneViewFieldNames().
+    std::array<QLineEdit*, kToneViewFieldCount> toneFields_{};
+    std::array<bool, kToneViewFieldCount> capitals_{};
+    std::array<QLineEdit*, kClearedFieldCount> clearedFields_{};  // in the order they are emptied
+};

@@ -1,0 +1,101 @@
+#include "viewer/Navigation.h"
+
+#include <charconv>
+#include <limits>
+
+#include "sound/ToneAddress.h"
+#include "sound/ToneRecord.h"
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text)
+{
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        // One past INT32_MAX is still allowed so that "-2147483648" reads.
+        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string NotAWholeNumberMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' is not a valid integer value";
+}
+
+std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind)
+{
+    switch (kind) {
+    case SoundFileKind::Library:
+    case SoundFileKind::SynthWorksBank:
+    case SoundFileKind::CagedArtsBank:
+        return KindData(kind).toneCount;
+    case SoundFileKind::SysExBank:
+    case SoundFileKind::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string_view ToneLimitMessage(SoundFileKind kind)
+{
+    switch (kind) {
+    case SoundFileKind::Library:
+        return "SynthWorks library cannot contain more than 1000 sounds!";
+    case SoundFileKind::SynthWorksBank:
+        return "SynthWorks sound bank cannot contain more than 64 sounds!";
+    case SoundFileKind::CagedArtsBank:
+        return "CagedArts sound bank cannot contain more than 64 sounds!";
+    case SoundFileKind::SysExBank:
+    case SoundFileKind::None:
+        break;
+    }
+    return {};
+}
+
+std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber)
+{
+    const auto highest = HighestToneNumber(kind);
+    return highest && toneNumber < *highest ? toneNumber + 1 : toneNumber;
+}
+
+std::int64_t ToneAfterMinus(std::int64_t toneNumber)
+{
+    return toneNumber > 1 ? toneNumber - 1 : toneNumber;
+}
+
+CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber)
+{
+    CalculatorResult result;
+    const auto highest = HighestToneNumber(kind);
+    if (!highest || toneNumber == 0) return result;
+    if (toneNumber > *highest) {
+        result.action = CalculatorResult::Action::TooHigh;
+    } else if (toneNumber > 0) {
+        result.action = CalculatorResult::Action::ShowAddress;
+        result.address = HexAddress(ToneAddress(dataOffset, toneNumber, kToneSlotSize));
+    }
+    return result;
+}
+
+std::string HexAddress(std::int64_t offset)
+{
+    char buffer[24];
+    const bool negative = offset < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(offset) : static_cast<std::uint64_t>(offset);
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, 16);
+    (void)error;
+    std::string text(buffer, end);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return negative ? "-" + text : text;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sound/SoundFileKind.h"
+
+// A field's text as a whole number the way the tone fields read it: an
+// optional sign and decimal digits that fit in 32 bits, nothing else.
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text);
+
+// "'<text>' is not a valid integer value"
+std::string NotAWholeNumberMessage(std::string_view text);
+
+// 1000 for a library, 64 for the two plain banks; a SysEx bank (and no kind)
+// has no limit the navigation tests.
+std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind);
+
+// The message for a typed number above HighestToneNumber; "" where there is none.
+std::string_view ToneLimitMessage(SoundFileKind kind);
+
+// "+" stops at the kind's highest tone and leaves a SysEx bank's number alone;
+// "-" stops at 1 for every kind.
+std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber);
+std::int64_t ToneAfterMinus(std::int64_t toneNumber);
+
+// What the address calculator does with a typed tone number.
+struct CalculatorResult {
+    enum class Action {
+        ShowAddress,  // StAdr := address
+        TooHigh,      // the kind's limit message, then both fields emptied
+        Nothing,      // 0, or a SysEx bank: StAdr keeps its text
+    };
+    Action action = Action::Nothing;
+    std::string address;  // upper-case hex, no leading zeros, for ShowAddress
+};
+CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber);
+
+// Upper-case hexadecimal without leading zeros; 0 gives "0".
+std::string HexAddress(std::int64_t offset);
