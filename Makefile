@@ -42,8 +42,11 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+BENCH_FLAGS := --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
 bench: build
-	$(BUILD_DIR)/bench/core-bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/core-bench $(BENCH_FLAGS)
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/viewer-bench $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

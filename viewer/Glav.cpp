@@ -52,6 +52,18 @@ QString FromLatin1(const std::string& text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Capitals as a one-byte code page makes them: letters whose capital is a
+// Latin-1 letter too. ß, ÿ and µ have none there and stay as they are, so a
+// word keeps its length and every character stays a Latin-1 one.
+QString Latin1Capitals(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = QChar(char16_t(u - 0x20));
+    }
+    return text;
+}
+
 QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* panel = new QFrame(parent);
@@ -366,8 +378,8 @@ void TMain::Paint(const ToneView& view)
         const ToneField& source = view.fields[i];
         QLineEdit* field = toneFields_[i];
         if (source.text) {
-            QString text = FromLatin1(*source.text);
-            field->setText(capitals_[i] ? text.toUpper() : text);
+            const QString text = FromLatin1(*source.text);
+            field->setText(capitals_[i] ? Latin1Capitals(text) : text);
         }
         if (source.color != FieldColor::Untouched) {
             const QColor& color = source.color == FieldColor::Red ? WindowColor::Red : WindowColor::Black;
@@ -484,7 +496,7 @@ void TMain::RNumChange()
     const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number);
     switch (result.action) {
     case CalculatorResult::Action::ShowAddress:
-        StAdr->setText(QString::fromStdString(result.address).toUpper());
+        StAdr->setText(QString::fromStdString(result.address));
         break;
     case CalculatorResult::Action::TooHigh:
         prompts_.ShowMessage(std::string(ToneLimitMessage(state_.FileKind)));
