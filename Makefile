@@ -50,3 +50,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The README's pictures of the start window and of the viewer on the demo
+# library, taken on a virtual display of their own.
+.PHONY: pictures
+pictures: build
+	tools/TakePictures.sh $(BUILD_DIR)

@@ -1,5 +1,6 @@
 #include "app/Controls.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -94,8 +95,11 @@ void SetTextColor(QWidget* widget, const QColor& color)
 
 void SetBackground(QWidget* widget, const QColor& color)
 {
+    // Buttons fill from the Button colour, panels and windows from Window;
+    // a panel must not hand its colour down to the buttons on it.
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
+    if (qobject_cast<QAbstractButton*>(widget)) palette.setColor(QPalette::Button, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

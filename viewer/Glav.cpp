@@ -43,9 +43,9 @@ constexpr int kGrid[kGridRows][kGridColumns] = {
     {0x06, 0x0E, 0x15, 0x1D, 0x26, 0x2F, 0x39},
     {0x07, -1, 0x16, 0x1E, 0x28, 0x30, -1},
 };
-// The last column ends 40 pixels before the panel's right edge.
-constexpr int kFieldWidth = 41;
-constexpr int kLastColumnFieldWidth = 37;
+// Wide enough for "SAW/1" and "+100"; the last column ends at the panel's edge.
+constexpr int kFieldWidth = 43;
+constexpr int kLastColumnFieldWidth = 38;
 
 QString FromLatin1(const std::string& text)
 {
@@ -200,8 +200,8 @@ void TMain::BuildTonePanel()
     for (int k = 0; k < 4; ++k) {
         const QByteArray head = "Labelm" + QByteArray::number(k + 1);
         const QByteArray field = "Mute" + QByteArray::number(k + 1);
-        Labelm[k] = MakeLabel(Panel1, head.constData(), QString::number(k + 1), muteLefts[k] + 10, 39);
-        Mute[k] = MakeShowField(Panel1, field.constData(), muteLefts[k], 57, 25, true);
+        Labelm[k] = MakeLabel(Panel1, head.constData(), QString::number(k + 1), muteLefts[k] + 12, 39);
+        Mute[k] = MakeShowField(Panel1, field.constData(), muteLefts[k], 57, 30, true);
     }
 
     LabelENVMode = MakeLabel(Panel1, "LabelENVMode", QStringLiteral("ENV Mode"), 721, 61);
@@ -270,7 +270,7 @@ void TMain::BuildParameterGrid()
             // Long captions take two lines beside their field.
             caption->setWordWrap(true);
             caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            caption->resize(fieldLeft - captionLeft - 3, 31);
+            caption->resize(fieldLeft - captionLeft - 1, 31);
             MakeShowField(Panel1, ("Edit" + hex).constData(), fieldLeft, kRowTops[row], width, true);
         }
     }
@@ -278,7 +278,7 @@ void TMain::BuildParameterGrid()
     Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("CHECKING SUM"), kCaptionLefts[last], kRowTops[7] - 5);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label1->resize(kFieldLefts[last] - kCaptionLefts[last] - 3, 31);
+    Label1->resize(kFieldLefts[last] - kCaptionLefts[last] - 1, 31);
     Edit2 = MakeShowField(Panel1, "Edit2", kFieldLefts[last], kRowTops[7], kLastColumnFieldWidth, true);
 }
 
