@@ -103,3 +103,12 @@ void SetBackground(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+void SetUpWindow(QWidget* window, const char* name, int width, int height, const QColor& background)
+{
+    window->setObjectName(QLatin1String(name));
+    window->setWindowTitle(QStringLiteral("Tonalyx"));
+    window->setFixedSize(width, height);
+    window->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    SetBackground(window, background);
+}

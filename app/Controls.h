@@ -55,5 +55,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
 QLineEdit* MakeField(QWidget* parent, const char* name, int left, int top, int width, int height = 21);
 WrapButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
 
+// Every window of the program: its name, the caption "Tonalyx", a fixed
+// client area, the default font and its background.
+void SetUpWindow(QWidget* window, const char* name, int width, int height, const QColor& background);
+
 void SetTextColor(QWidget* widget, const QColor& color);
 void SetBackground(QWidget* widget, const QColor& color);

@@ -81,11 +81,7 @@ TForm1::TForm1(AppState& state, Prompts& prompts, QWidget* parent)
       state_(state),
       prompts_(prompts)
 {
-    setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Tonalyx"));
-    setFixedSize(794, 275);
-    setFont(PixelFont(kSansSerif, 11));
-    SetBackground(this, WindowColor::Navy);
+    SetUpWindow(this, "TForm1", 794, 275, WindowColor::Navy);
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Roland D-20 sound libraries and banks reader "), 120, 8);
     Label1->setFont(PixelFont(kSansSerif, 24, {.bold = true, .italic = true}));

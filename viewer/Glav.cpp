@@ -106,11 +106,7 @@ TMain::TMain(AppState& state, Prompts& prompts, QWidget* parent)
       state_(state),
       prompts_(prompts)
 {
-    setObjectName(QStringLiteral("TMain"));
-    setWindowTitle(QStringLiteral("Tonalyx"));
-    setFixedSize(880, 607);
-    setFont(PixelFont(kSansSerif, 11));
-    SetBackground(this, WindowColor::Blue);
+    SetUpWindow(this, "TMain", 880, 607, WindowColor::Blue);
 
     BuildTonePanel();
     BuildParameterGrid();
