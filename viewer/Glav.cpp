@@ -4,14 +4,12 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 
 #include "app/AppState.h"
 #include "app/Controls.h"

@@ -30,7 +30,6 @@ public:
     void SetStartWindow(QWidget* startWindow) { startWindow_ = startWindow; }
 
     HandlerChain& Chain() { return chain_; }
-    const SemanticVocabulary& Vocabulary() const { return vocabulary_; }
 
     // Appends the 255 built-in words; the look-ups only ever use the first 255.
     void AddBuiltInVocabulary();
