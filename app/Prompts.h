@@ -17,7 +17,7 @@ public:
     virtual ~Prompts() = default;
 
     // The chosen file's full path, or nothing when the user cancelled.
-    virtual std::optional<std::string> AskOpenFile(const OpenDialogSpec& spec) = 0;
+    virtual std::optional<std::string> AskOpenFile(const OpenDialogSpec& request) = 0;
     // A plain box with the application title and one OK button.
     virtual void ShowMessage(const std::string& text) = 0;
     // Hands an address to the desktop's default handler; the result is not awaited.

@@ -24,13 +24,13 @@ QWidget* ActiveWindow()
 
 }  // namespace
 
-std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& spec)
+std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& request)
 {
-    QFileDialog dialog(ActiveWindow(), QStringLiteral("Open"), QString::fromStdString(spec.initialDir), QtFilter(spec.filter));
+    QFileDialog dialog(ActiveWindow(), QStringLiteral("Open"), QString::fromStdString(request.initialDir), QtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // A name typed without an extension gets the kind's own.
-    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;

@@ -8,7 +8,7 @@ class QWidget;
 // opens anything modal.
 class QtPrompts : public Prompts {
 public:
-    std::optional<std::string> AskOpenFile(const OpenDialogSpec& spec) override;
+    std::optional<std::string> AskOpenFile(const OpenDialogSpec& request) override;
     void ShowMessage(const std::string& text) override;
     void OpenAddress(const std::string& address) override;
 };

@@ -11,9 +11,9 @@
 // script: each AskOpenFile takes the next answer, and cancels when none is left.
 class FakePrompts : public Prompts {
 public:
-    std::optional<std::string> AskOpenFile(const OpenDialogSpec& spec) override
+    std::optional<std::string> AskOpenFile(const OpenDialogSpec& request) override
     {
-        dialogs.push_back(spec);
+        dialogs.push_back(request);
         if (answers.empty()) return std::nullopt;
         auto answer = answers.front();
         answers.pop_front();
