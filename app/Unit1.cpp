@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/Controls.h"
 #include "app/Prompts.h"
+#include "sound/FileRead.h"
 #include "viewer/Glav.h"
 
 #ifndef TONALYX_HOME_PAGE
@@ -26,7 +27,6 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 struct KindButton {
     SoundFileKind kind;
     const char* filter;
-    const char* defaultExtension;
     const char* libNameCaption;
     const char* errCheckCaption;
 };
@@ -35,10 +35,10 @@ const KindButton& KindButtonOf(SoundFileKind kind)
 {
     // The bank caption of the check button has two blanks before "for".
     static const KindButton buttons[] = {
-        {SoundFileKind::Library, "SynthWorks library files|*.lib", "lib", "Library name:", "Check library for errors"},
-        {SoundFileKind::SynthWorksBank, "SynthWorks sound bank files|*.snd", "snd", "Bank name:", "Check bank  for errors"},
-        {SoundFileKind::CagedArtsBank, "Caged Art's sound bank files|*.d10", "d10", "Bank name:", "Check bank  for errors"},
-        {SoundFileKind::SysExBank, "SysEx sound bank files|*.syx", "syx", "Bank name:", "Check bank  for errors"},
+        {SoundFileKind::Library, "SynthWorks library files|*.lib", "Library name:", "Check library for errors"},
+        {SoundFileKind::SynthWorksBank, "SynthWorks sound bank files|*.snd", "Bank name:", "Check bank  for errors"},
+        {SoundFileKind::CagedArtsBank, "Caged Art's sound bank files|*.d10", "Bank name:", "Check bank  for errors"},
+        {SoundFileKind::SysExBank, "SysEx sound bank files|*.syx", "Bank name:", "Check bank  for errors"},
     };
     for (const KindButton& button : buttons)
         if (button.kind == kind) return button;
@@ -146,13 +146,12 @@ void TForm1::OpenKind(SoundFileKind kind)
     viewer.btnImportSem->setVisible(kind == SoundFileKind::Library);
     if (kind == SoundFileKind::Library) viewer.AddBuiltInVocabulary();
 
-    const auto path = prompts_.AskOpenFile({button.filter, button.defaultExtension, state_.LastDir});
+    const auto path = prompts_.AskOpenFile({button.filter, std::string(KindData(kind).extension), state_.LastDir});
     if (path) {
         state_.FilePath = *path;
-        const std::size_t slash = path->find_last_of('/');
         viewer.LabelLibName->setText(QString::fromLatin1(button.libNameCaption));
         viewer.LabelLibName->adjustSize();
-        viewer.LibName->setText(QString::fromStdString(slash == std::string::npos ? *path : path->substr(slash + 1)));
+        viewer.LibName->setText(QString::fromStdString(std::string(FileNameOf(*path))));
         viewer.PNum->setReadOnly(false);
         state_.ToneNumber = 1;
         // Runs the tone number's change handler, which shows tone 1 too.
@@ -170,7 +169,7 @@ void TForm1::OpenKind(SoundFileKind kind)
         }
         viewer.ShowViewer();
         hide();
-        state_.LastDir = slash == std::string::npos ? std::string() : path->substr(0, slash + 1);
+        state_.LastDir = FolderOf(*path);
     } else {
         // No file: navigation stays off until a later dialog returns one.
         viewer.PNum->setReadOnly(true);
@@ -180,20 +179,15 @@ void TForm1::OpenKind(SoundFileKind kind)
     if (kind == SoundFileKind::SysExBank) viewer.btnClearPamsClick();
 }
 
-void TForm1::Label3MouseMove()
-{
-    QFont font = Label3->font();
-    font.setUnderline(true);
-    Label3->setFont(font);
-    SetTextColor(Label3, WindowColor::Red);
-}
+void TForm1::Label3MouseMove() { PaintLink(true); }
+void TForm1::Label3MouseLeave() { PaintLink(false); }
 
-void TForm1::Label3MouseLeave()
+void TForm1::PaintLink(bool underPointer)
 {
     QFont font = Label3->font();
-    font.setUnderline(false);
+    font.setUnderline(underPointer);
     Label3->setFont(font);
-    SetTextColor(Label3, WindowColor::Aqua);
+    SetTextColor(Label3, underPointer ? WindowColor::Red : WindowColor::Aqua);
 }
 
 void TForm1::Label3Click() { prompts_.OpenAddress(HomePageAddress()); }

@@ -53,6 +53,7 @@ protected:
 
 private:
     void OpenKind(SoundFileKind kind);
+    void PaintLink(bool underPointer);
 
     AppState& state_;
     Prompts& prompts_;

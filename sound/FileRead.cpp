@@ -43,3 +43,14 @@ std::variant<std::size_t, std::string> ReadFileStart(const std::string& path, st
     }
     return count;
 }
+
+std::string_view FileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view FolderOf(std::string_view path)
+{
+    return path.substr(0, path.size() - FileNameOf(path).size());
+}

@@ -3,7 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
+
+// The file's name with its extension, without the folder.
+std::string_view FileNameOf(std::string_view path);
+
+// The folder part of a path with its trailing separator; "" for a bare name.
+std::string_view FolderOf(std::string_view path);
 
 // "Cannot open file "<path>". <reason>", the reason in the system's words.
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);

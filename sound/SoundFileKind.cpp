@@ -1,5 +1,7 @@
 #include "sound/SoundFileKind.h"
 
+#include "sound/FileRead.h"
+
 #include <array>
 #include <cctype>
 
@@ -47,8 +49,7 @@ std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word)
 
 std::optional<SoundFileKind> KindFromExtension(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::string_view name = FileNameOf(path);
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string_view::npos) return std::nullopt;
     return KindFromExtensionWord(name.substr(dot + 1));

@@ -15,6 +15,7 @@
 #include "app/Controls.h"
 #include "app/Prompts.h"
 #include "sound/FileImage.h"
+#include "sound/FileRead.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
 
@@ -514,9 +515,7 @@ void TMain::btnImportSemClick()
     }
     Spisok->clear();
     for (const std::string& word : vocabulary_) Spisok->addItem(FromLatin1(word));
-    const std::size_t slash = path->find_last_of('/');
-    const std::string fileName = slash == std::string::npos ? *path : path->substr(slash + 1);
-    prompts_.ShowMessage("File " + fileName + " was successfully imported!");
+    prompts_.ShowMessage("File " + std::string(FileNameOf(*path)) + " was successfully imported!");
     btnImportSem->hide();
     btnChooseClick();
 }

@@ -90,12 +90,9 @@ CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffs
 std::string HexAddress(std::int64_t offset)
 {
     char buffer[24];
-    const bool negative = offset < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(offset) : static_cast<std::uint64_t>(offset);
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, 16);
-    (void)error;
-    std::string text(buffer, end);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, offset, 16);
+    std::string text(buffer, result.ptr);
     for (char& c : text)
         if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-    return negative ? "-" + text : text;
+    return text;
 }

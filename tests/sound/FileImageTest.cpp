@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sound/FileRead.h"
 #include "support/SoundBytes.h"
 
 namespace {
@@ -102,4 +103,20 @@ TEST(FileImage, ReadsZeroOutsideItsBytes)
     EXPECT_EQ(image->At(size - 1), 0xAA);
     for (std::int64_t offset : {std::int64_t{-1}, -size, size, size + 1, std::int64_t{1} << 62})
         EXPECT_EQ(image->At(offset), 0) << "offset " << offset;
+}
+
+TEST(FileRead, SplitsAPathIntoFolderAndFileName)
+{
+    struct Case { const char* path; const char* folder; const char* name; };
+    const Case cases[] = {
+        {"/home/me/BANK.SND", "/home/me/", "BANK.SND"},
+        {"/my.banks/a.b.syx", "/my.banks/", "a.b.syx"},  // a dot in the folder is not the extension's
+        {"bare.lib", "", "bare.lib"},
+        {"/top.d10", "/", "top.d10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FolderOf(c.path), c.folder);
+        EXPECT_EQ(FileNameOf(c.path), c.name);
+    }
 }

@@ -165,6 +165,18 @@ TEST_F(StartWindow, FileThatCannotBeOpenedStaysInTheStartWindowWithOneMessage)
     EXPECT_EQ(Text("PNum"), "1");
 }
 
+TEST_F(StartWindow, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
+{
+    Open("btnSyLib", std::nullopt);
+    Click("rbPart3");
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "Cannot open file \"\". No such file or directory");
+    EXPECT_EQ(state->PartialIndex, 0);
+    EXPECT_EQ(Text("TName"), "");
+    EXPECT_TRUE(Main().isVisible());
+}
+
 TEST_F(StartWindow, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
 {
     const std::string bank = Write("bank.syx", SoundFile(SoundFileKind::SysExBank).Tone(1, ToneBytes().Name("SysEx One ")));
