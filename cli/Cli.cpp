@@ -3,61 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
-#include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-
-#include "cli/ToneSheet.h"
+#include "cli/CliCommand.h"
 #include "cli/Version.h"
-#include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
-#include "sound/ToneRecord.h"
-#include "viewer/SemanticVocabulary.h"
-#include "viewer/ToneView.h"
 
 namespace {
 
 constexpr const char* kProgramName = "tonalyx-cli";
-
-enum ExitCode : int {
-    kExitDone = 0,
-    kExitErrorsFound = 1,  // kept free for the commands that check files
-    kExitUsage = 2,        // also a file that cannot be read: either way the run did nothing
-};
-
-// Stops the run with one line on stderr and exit code 2. `hint` adds the
-// pointer to --help, which helps with a mistyped command line but not with
-// a missing file.
-struct StopRun : std::runtime_error {
-    StopRun(const std::string& message, bool hint) : std::runtime_error(message), withHelpHint(hint) {}
-    bool withHelpHint;
-};
-
-[[noreturn]] void StopForUsage(const std::string& message) { throw StopRun(message, true); }
-[[noreturn]] void StopForFile(const std::string& message) { throw StopRun(message, false); }
-
-struct Session {
-    std::ostream& out;
-    std::ostream& err;
-    bool color;
-};
-
-// Options every command shares, given before or after the command's name.
-struct GlobalOptions {
-    std::optional<std::string> kindWord;
-};
-
-struct Command {
-    CLI::App* app;
-    std::function<int(const Session&)> run;
-};
 
 // Colour only for a person at a terminal, and never when NO_COLOR asks for
 // none (https://no-color.org: any non-empty value).
@@ -67,6 +24,14 @@ bool ShouldColor(const std::ostream& out)
     const char* noColor = std::getenv("NO_COLOR");
     return noColor == nullptr || *noColor == '\0';
 }
+
+FileImage& RunImage()
+{
+    static FileImage image;
+    return image;
+}
+
+}  // namespace
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -81,7 +46,6 @@ SoundFileKind ResolveKind(const GlobalOptions& global, const std::string& file)
                  " from its name: it needs the extension .lib, .snd, .d10 or .syx, or --kind");
 }
 
-// Digits only: a sign, blanks or a fraction are refused rather than guessed at.
 std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, std::int64_t low, std::int64_t high,
                               std::string_view rangeReason)
 {
@@ -98,70 +62,22 @@ std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, st
     return value;
 }
 
-// One image for the whole run, whatever the command, as in the viewer: it is
-// large, and every display reads the file into it anew.
 FileImage& LoadImage(const std::string& path)
 {
-    static FileImage image;
-    if (const auto message = LoadFileImage(path, image)) StopForFile(*message);
-    return image;
+    if (const auto message = LoadFileImage(path, RunImage())) StopForFile(*message);
+    return RunImage();
 }
 
-SemanticVocabulary LoadVocabulary(const std::optional<std::string>& semPath)
+const FileImage* TryLoadImage(const std::string& path, std::string& message)
 {
-    SemanticVocabulary vocabulary;
-    if (!semPath) {
-        AddBuiltInVocabulary(vocabulary);
-    } else if (const auto message = ImportSemanticFile(*semPath, vocabulary)) {
-        StopForFile(*message);
+    if (const auto problem = LoadFileImage(path, RunImage())) {
+        message = *problem;
+        return nullptr;
     }
-    return vocabulary;
+    return &RunImage();
 }
 
-// ---- tone ----
-
-struct ToneOptions {
-    std::string file;
-    std::string tone;
-    std::string partial = "1";
-    std::optional<std::string> sem;
-    bool json = false;
-};
-
-int RunTone(const Session& session, const GlobalOptions& global, const ToneOptions& options)
-{
-    const SoundFileKind kind = ResolveKind(global, options.file);
-    const SoundFileKindData& data = KindData(kind);
-    const std::int64_t tone = ParseWholeNumber(options.tone, "tone number", 1, data.toneCount,
-                                               "a " + std::string(data.name) + " holds tones");
-    const auto partial =
-        static_cast<int>(ParseWholeNumber(options.partial, "partial", 1, kPartialCount, "a tone has partials"));
-    const SemanticVocabulary vocabulary = LoadVocabulary(options.sem);
-
-    const FileImage& image = LoadImage(options.file);
-
-    const ToneInputs inputs{kind, data.dataOffset, tone, partial - 1};
-    const ToneView view = BuildToneView(image, inputs, vocabulary);
-    session.out << (options.json ? FormatToneJson(view, inputs)
-                                 : FormatToneSheet(view, inputs, options.file, session.color));
-    return kExitDone;
-}
-
-Command AddToneCommand(CLI::App& app, const GlobalOptions& global)
-{
-    auto options = std::make_shared<ToneOptions>();
-    CLI::App* tone = app.add_subcommand("tone", "Show one tone's parameters as the viewer's tone panel shows them.");
-    tone->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
-    tone->add_option("N", options->tone, "Tone number, from 1 (up to 1000 in a library, 64 in a bank)")
-        ->required()
-        ->type_name("NUMBER");
-    tone->add_option("--partial", options->partial, "Partial to show, 1 to 4 (default 1)")->type_name("P");
-    tone->add_option("--sem", options->sem,
-                     "Semantic words from this *.SEM file (255 records of 18 bytes) instead of the built-in ones")
-        ->type_name("SEMFILE");
-    tone->add_flag("--json", options->json, "Print one JSON object (UTF-8) instead of the readable sheet");
-    return {tone, [options, &global](const Session& session) { return RunTone(session, global, *options); }};
-}
+namespace {
 
 // ---- help ----
 
@@ -176,12 +92,16 @@ std::string HelpFooter()
                 "  tones 1-" + std::to_string(data.toneCount) + "\n";
     }
     text += "\nExit codes:\n"
-            "  0  done\n"
-            "  2  usage error, or a file that cannot be read (one line on stderr)\n"
+            "  0  done; for check: no file had errors\n"
+            "  1  check: a file had errors\n"
+            "  2  usage error, or a file that cannot be read or checked (one line on stderr)\n"
             "\nExamples:\n"
             "  tonalyx-cli tone Strings.lib 12\n"
             "  tonalyx-cli tone BANK.SYX 3 --partial 2 --json\n"
-            "  tonalyx-cli --kind snd tone bank.bin 64 --sem MyWords.sem\n";
+            "  tonalyx-cli --kind snd tone bank.bin 64 --sem MyWords.sem\n"
+            "  tonalyx-cli sounds Strings.lib --save\n"
+            "  tonalyx-cli patches BANK.D10\n"
+            "  tonalyx-cli check *.snd --save\n";
     return text;
 }
 
@@ -199,6 +119,12 @@ void ReportStop(std::ostream& err, const std::string& message, bool withHelpHint
     if (withHelpHint) err << " (see " << kProgramName << " --help)";
     err << '\n';
 }
+
+}  // namespace
+
+void ReportProblem(std::ostream& err, const std::string& message) { ReportStop(err, message, false); }
+
+namespace {
 
 int ParseAndRun(CLI::App& app, const std::vector<Command>& commands, const Session& session,
                 const std::vector<std::string>& args)
@@ -245,7 +171,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.add_option("--kind", global.kindWord, "File kind, overriding the extension: lib, snd, d10 or syx")
         ->type_name("KIND");
 
-    const std::vector<Command> commands{AddToneCommand(app, global)};
+    const std::vector<Command> commands{AddToneCommand(app, global), AddSoundsCommand(app, global),
+                                        AddPatchesCommand(app, global), AddCheckCommand(app, global)};
 
     const Session session{out, err, ShouldColor(out)};
     const int code = ParseAndRun(app, commands, session, args);

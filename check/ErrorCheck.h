@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// All texts are Latin-1, one char per byte.
+
+inline constexpr const char* kSysExNotCheckedMessage = "Not yet implemented for SysEx files...";
+
+struct ErrorRule {
+    bool common;           // common block (tone bytes 10..13) or a partial block
+    int offset;            // byte offset within its block
+    std::uint8_t limit;    // the highest valid value
+    const char* line;      // the line appended after the error line
+};
+
+inline constexpr int kErrorRuleCount = 57;
+extern const std::array<ErrorRule, kErrorRuleCount> kErrorRules;
+
+// The result of one run over the tones: the entry lines in order, each
+// followed by '\n', and the number of entries.
+struct ErrorCheckResult {
+    std::string Text;
+    std::int32_t ErrorCount = 0;
+    std::int64_t LineCount = 0;
+};
+
+// Tones the check walks: 1000 for a library, 64 for the two bank kinds, 0
+// for a SysEx bank (and no kind).
+int ErrorCheckToneCount(SoundFileKind kind);
+
+// Tests tones 1..toneCount at dataOffset + (t - 1) * 256 against every rule.
+ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset);
+
+// "Error(s) in <fileName>:"
+std::string ErrorListHeader(std::string_view fileName);
+
+// The summary the message box shows; nothing for a SysEx bank.
+std::optional<std::string> ErrorCheckSummary(SoundFileKind kind, std::string_view fileName, std::int32_t errorCount);
+
+// "err-" + base name + ".txt"
+std::string ErrorFileName(std::string_view libName);
+
+// "Error list was saved to file "<fileName>" ."
+std::string ErrorsSavedMessage(std::string_view fileName);

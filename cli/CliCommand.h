@@ -1,0 +1,78 @@
+#pragma once
+
+// What every command of the tool shares. Each command lives in a file of its
+// own and is wired in by RunCli.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+enum ExitCode : int {
+    kExitDone = 0,
+    kExitErrorsFound = 1,  // a check found damaged tones
+    kExitUsage = 2,        // also a file that cannot be read: either way the run did nothing
+};
+
+// Stops the run with one line on stderr and exit code 2. `hint` adds the
+// pointer to --help, which helps with a mistyped command line but not with
+// a missing file.
+struct StopRun : std::runtime_error {
+    StopRun(const std::string& message, bool hint) : std::runtime_error(message), withHelpHint(hint) {}
+    bool withHelpHint;
+};
+
+[[noreturn]] inline void StopForUsage(const std::string& message) { throw StopRun(message, true); }
+[[noreturn]] inline void StopForFile(const std::string& message) { throw StopRun(message, false); }
+
+struct Session {
+    std::ostream& out;
+    std::ostream& err;
+    bool color;
+};
+
+// Options every command shares, given before or after the command's name.
+struct GlobalOptions {
+    std::optional<std::string> kindWord;
+};
+
+struct Command {
+    CLI::App* app;
+    std::function<int(const Session&)> run;
+};
+
+// The line a command reports a problem with, without stopping the run:
+// "tonalyx-cli: <message>".
+void ReportProblem(std::ostream& err, const std::string& message);
+
+std::string Quoted(std::string_view text);
+
+// The kind from --kind, else from the file's extension; a usage stop when
+// neither tells.
+SoundFileKind ResolveKind(const GlobalOptions& global, const std::string& file);
+
+// Digits only: a sign, blanks or a fraction are refused rather than guessed at.
+std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, std::int64_t low, std::int64_t high,
+                              std::string_view rangeReason);
+
+// One image for the whole run, whatever the command, as in the viewer: it is
+// large, and every reader fills it anew. Stops the run when the file cannot
+// be read.
+FileImage& LoadImage(const std::string& path);
+
+// The same, but gives the message instead of stopping, for commands that go
+// on with their next file.
+const FileImage* TryLoadImage(const std::string& path, std::string& message);
+
+Command AddToneCommand(CLI::App& app, const GlobalOptions& global);
+Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global);
+Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global);
+Command AddCheckCommand(CLI::App& app, const GlobalOptions& global);

@@ -1,0 +1,67 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/ToneSheet.h"
+#include "sound/ToneRecord.h"
+#include "viewer/SemanticVocabulary.h"
+#include "viewer/ToneView.h"
+
+namespace {
+
+struct ToneOptions {
+    std::string file;
+    std::string tone;
+    std::string partial = "1";
+    std::optional<std::string> sem;
+    bool json = false;
+};
+
+SemanticVocabulary LoadVocabulary(const std::optional<std::string>& semPath)
+{
+    SemanticVocabulary vocabulary;
+    if (!semPath) {
+        AddBuiltInVocabulary(vocabulary);
+    } else if (const auto message = ImportSemanticFile(*semPath, vocabulary)) {
+        StopForFile(*message);
+    }
+    return vocabulary;
+}
+
+int RunTone(const Session& session, const GlobalOptions& global, const ToneOptions& options)
+{
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    const SoundFileKindData& data = KindData(kind);
+    const std::int64_t tone = ParseWholeNumber(options.tone, "tone number", 1, data.toneCount,
+                                               "a " + std::string(data.name) + " holds tones");
+    const auto partial =
+        static_cast<int>(ParseWholeNumber(options.partial, "partial", 1, kPartialCount, "a tone has partials"));
+    const SemanticVocabulary vocabulary = LoadVocabulary(options.sem);
+
+    const FileImage& image = LoadImage(options.file);
+
+    const ToneInputs inputs{kind, data.dataOffset, tone, partial - 1};
+    const ToneView view = BuildToneView(image, inputs, vocabulary);
+    session.out << (options.json ? FormatToneJson(view, inputs)
+                                 : FormatToneSheet(view, inputs, options.file, session.color));
+    return kExitDone;
+}
+
+}  // namespace
+
+Command AddToneCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<ToneOptions>();
+    CLI::App* tone = app.add_subcommand("tone", "Show one tone's parameters as the viewer's tone panel shows them.");
+    tone->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
+    tone->add_option("N", options->tone, "Tone number, from 1 (up to 1000 in a library, 64 in a bank)")
+        ->required()
+        ->type_name("NUMBER");
+    tone->add_option("--partial", options->partial, "Partial to show, 1 to 4 (default 1)")->type_name("P");
+    tone->add_option("--sem", options->sem,
+                     "Semantic words from this *.SEM file (255 records of 18 bytes) instead of the built-in ones")
+        ->type_name("SEMFILE");
+    tone->add_flag("--json", options->json, "Print one JSON object (UTF-8) instead of the readable sheet");
+    return {tone, [options, &global](const Session& session) { return RunTone(session, global, *options); }};
+}

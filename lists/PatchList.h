@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// All texts are Latin-1, one char per byte, as the file holds them.
+
+inline constexpr int kPatchCount = 128;
+inline constexpr const char* kNoPatchesMessage = "There are no patches in the Synthworks Library!";
+
+// Where a bank's patch area starts; nothing for a library (or no kind).
+std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind);
+
+// "A11" .. "B88" for patch j = 0 .. 127.
+std::string PatchNumber(int j);
+
+std::string PatchListTitle(SoundFileKind kind, std::string_view fileName);
+
+// The walk over the patch area with its 0xF7 steps: the 128 names of 16 characters.
+std::array<std::string, kPatchCount> ReadPatchNames(const FileImage& image, SoundFileKind kind);
+
+// The 46 lines after the title and its blank line.
+std::vector<std::string> PatchListBody(const std::array<std::string, kPatchCount>& names);
+
+// All 48 lines: title, blank, then the body. Only for the bank kinds.
+std::vector<std::string> BuildPatchList(const FileImage& image, SoundFileKind kind, std::string_view fileName);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "Cannot create file "<path>". <reason>", the reason in the system's words.
+std::string CannotCreateFileMessage(const std::string& path, const std::string& reason);
+
+// A file name without its extension: everything from the last full stop on
+// is dropped; a name without a full stop stays whole.
+std::string_view BaseNameOf(std::string_view fileName);
+
+// The lines as a text file holds them: each one followed by CR LF. The
+// lines are written byte for byte (one byte per Latin-1 character).
+std::string JoinWithCrLf(const std::vector<std::string>& lines);
+
+// Writes `bytes` to `path`, replacing any file there. The bytes go to a new
+// file beside it first, which then takes the old one's place in one rename:
+// a save that fails at any point leaves the earlier file whole, and nobody
+// ever sees half a file. A symbolic link is written through, not replaced.
+// Gives the message to show on failure (CannotCreateFileMessage with `path`
+// as given), nothing on success.
+std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes);
