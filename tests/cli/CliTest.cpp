@@ -55,7 +55,7 @@ TEST_F(CliTest, RefusedCommandLinesExitTwoWithOneLineAndAHint)
         {{"tone", library, "1", "--kind", "lib2"}, "unknown kind"},
         {{"--kind"}, "--kind"},
         {{}, "command"},
-        {{"sounds", library}, "sounds"},
+        {{"play", library}, "play"},
         {{"tone", library}, "N"},
         {{"tone", library, "1", "2"}, "2"},
         {{"tone", library, "1", "--colour"}, "--colour"},
