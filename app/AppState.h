@@ -6,6 +6,14 @@
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
 
+// One run of the error check, kept until the next run overwrites it.
+struct ErrorCheckState {
+    std::int32_t ErrorCount = 0;
+    std::int32_t ToneCounter = 0;     // slot number of the tone under test, from 1
+    std::int32_t PartialCounter = 0;  // 0..3 while the partial rules run; -1 for the common rules
+    std::string ToneName;             // the tone's ten name bytes
+};
+
 // The one program-wide record. It lives from start to end of the run and is
 // only touched from the window thread.
 struct AppState {
@@ -17,6 +25,7 @@ struct AppState {
     std::int64_t ToneNumber = 0;  // 1-based; 0 before any file was opened
     int PartialIndex = 0;         // 0..3
     FileImage Image;
+    ErrorCheckState ErrorCheck;
 };
 
 // StartDir and LastDir from the program's current folder; everything else

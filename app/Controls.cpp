@@ -112,3 +112,18 @@ void SetUpWindow(QWidget* window, const char* name, int width, int height, const
     window->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     SetBackground(window, background);
 }
+
+QString FromLatin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Latin1Bytes(const QString& text)
+{
+    std::string bytes(static_cast<std::size_t>(text.size()), '?');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u <= 0xFF) bytes[static_cast<std::size_t>(i)] = static_cast<char>(u);
+    }
+    return bytes;
+}

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -61,3 +62,9 @@ void SetUpWindow(QWidget* window, const char* name, int width, int height, const
 
 void SetTextColor(QWidget* widget, const QColor& color);
 void SetBackground(QWidget* widget, const QColor& color);
+
+// The core's texts are Latin-1, one char per byte.
+QString FromLatin1(const std::string& text);
+// A window text as Latin-1 bytes; a character Latin-1 has no byte for
+// becomes "?".
+std::string Latin1Bytes(const QString& text);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+class QPrinter;
 
 // A file-open dialog as the windows ask for it.
 struct OpenDialogSpec {
@@ -11,7 +14,7 @@ struct OpenDialogSpec {
 };
 
 // Everything a window does that a test must not see for real: modal dialogs,
-// message boxes and the desktop shell. Texts are UTF-8.
+// message boxes, the printer and the desktop shell. Texts are UTF-8.
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -20,6 +23,10 @@ public:
     virtual std::optional<std::string> AskOpenFile(const OpenDialogSpec& request) = 0;
     // A plain box with the application title and one OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // An error-type box: the system's word for an error as its caption, one OK button.
+    virtual void ShowError(const std::string& text) = 0;
+    // The system's default printer, or nothing when no printer is installed.
+    virtual std::unique_ptr<QPrinter> DefaultPrinter() = 0;
     // Hands an address to the desktop's default handler; the result is not awaited.
     virtual void OpenAddress(const std::string& address) = 0;
 };

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QUrl>
 
 namespace {
@@ -44,6 +46,22 @@ void QtPrompts::ShowMessage(const std::string& text)
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void QtPrompts::ShowError(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QString::fromStdString(text), QMessageBox::Ok,
+                    ActiveWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::unique_ptr<QPrinter> QtPrompts::DefaultPrinter()
+{
+    // Without any printer Qt would quietly hand out a PDF writer with no
+    // file name; the user must hear that nothing can be printed instead.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return nullptr;
+    return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
 }
 
 void QtPrompts::OpenAddress(const std::string& address)

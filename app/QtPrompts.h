@@ -10,5 +10,7 @@ class QtPrompts : public Prompts {
 public:
     std::optional<std::string> AskOpenFile(const OpenDialogSpec& request) override;
     void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    std::unique_ptr<QPrinter> DefaultPrinter() override;
     void OpenAddress(const std::string& address) override;
 };

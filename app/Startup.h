@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Unit1.h"
+#include "lists/Unit2.h"
 #include "viewer/Glav.h"
 
 struct AppState;
@@ -12,7 +13,7 @@ class Prompts;
 struct TonalyxWindows {
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TMain> Main;
-    // The list window joins here, made third and hidden.
+    std::unique_ptr<TForm2> Form2;  // made third, hidden until a list shows it
 };
 
 // Makes the windows in their start-up order, the start window first, and

@@ -232,5 +232,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     // other window is still open.
     event->accept();
     if (viewer_) viewer_->hide();
+    if (listWindow_) listWindow_->hide();
     emit ProgramEnded();
 }

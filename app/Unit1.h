@@ -23,6 +23,7 @@ public:
     TForm1(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     void SetViewer(TMain* viewer) { viewer_ = viewer; }
+    void SetListWindow(QWidget* listWindow) { listWindow_ = listWindow; }
 
     void btnSyLibClick();
     void btnSyBaClick();
@@ -58,5 +59,6 @@ private:
     AppState& state_;
     Prompts& prompts_;
     TMain* viewer_ = nullptr;
+    QWidget* listWindow_ = nullptr;
     bool placed_ = false;
 };

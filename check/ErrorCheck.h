@@ -38,6 +38,12 @@ int ErrorCheckToneCount(SoundFileKind kind);
 // Tests tones 1..toneCount at dataOffset + (t - 1) * 256 against every rule.
 ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset);
 
+// One error line: "N. Tone # T (NAME)  has ERROR in Partial P", P being
+// partialCounter + 1; a common rule (partialCounter < 0) ends after
+// "has ERROR". Control characters of the name become blanks.
+std::string ErrorLine(std::int32_t errorCount, std::int32_t toneCounter, std::string_view toneName,
+                      int partialCounter);
+
 // "Error(s) in <fileName>:"
 std::string ErrorListHeader(std::string_view fileName);
 
@@ -49,3 +55,8 @@ std::string ErrorFileName(std::string_view libName);
 
 // "Error list was saved to file "<fileName>" ."
 std::string ErrorsSavedMessage(std::string_view fileName);
+
+// The error file as a run leaves it, before anybody edits the list: the
+// header, an empty line and the entry lines, each followed by CR LF, one
+// byte per character.
+std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& result);

@@ -1,19 +1,26 @@
 #include "viewer/Glav.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 #include "app/AppState.h"
 #include "app/Controls.h"
 #include "app/Prompts.h"
+#include "check/ErrorCheck.h"
+#include "check/ErrorMemo.h"
+#include "lists/PatchList.h"
+#include "lists/SoundList.h"
+#include "lists/Unit2.h"
+#include "sound/FileWrite.h"
 #include "sound/FileImage.h"
 #include "sound/FileRead.h"
 #include "sound/ToneParameterTable.h"
@@ -45,11 +52,6 @@ constexpr int kGrid[kGridRows][kGridColumns] = {
 // Wide enough for "SAW/1" and "+100"; the last column ends at the panel's edge.
 constexpr int kFieldWidth = 43;
 constexpr int kLastColumnFieldWidth = 38;
-
-QString FromLatin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Capitals as a one-byte code page makes them: letters whose capital is a
 // Latin-1 letter too. ß, ÿ and µ have none there and stay as they are, so a
@@ -112,10 +114,9 @@ TMain::TMain(AppState& state, Prompts& prompts, QWidget* parent)
     BuildHiddenTables();
     BuildNavigationPanels();
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new ErrorMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(297, 503, 281, 97);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
     SetTextColor(Memo1, WindowColor::Black);
@@ -143,6 +144,11 @@ TMain::TMain(AppState& state, Prompts& prompts, QWidget* parent)
     connect(btnPlus, &QPushButton::clicked, this, &TMain::btnPlusClick);
     connect(btnMin, &QPushButton::clicked, this, &TMain::btnMinClick);
     connect(btnImportSem, &QPushButton::clicked, this, &TMain::btnImportSemClick);
+    connect(btnShowList, &QPushButton::clicked, this, &TMain::btnShowListClick);
+    connect(btnShowPatch, &QPushButton::clicked, this, &TMain::btnShowPatchClick);
+    connect(btnErrCheck, &QPushButton::clicked, this, &TMain::btnErrCheckClick);
+    connect(btnErrCalc, &QPushButton::clicked, this, &TMain::btnErrCalcClick);
+    connect(btnSaveErrorsToFile, &QPushButton::clicked, this, &TMain::btnSaveErrorsToFileClick);
     // Setting the tone number from code must run the handler just as typing does.
     connect(PNum, &QLineEdit::textChanged, this, &TMain::PNumChange);
     // The calculator answers typing only: emptying its field after a message
@@ -518,4 +524,121 @@ void TMain::btnImportSemClick()
     prompts_.ShowMessage("File " + std::string(FileNameOf(*path)) + " was successfully imported!");
     btnImportSem->hide();
     btnChooseClick();
+}
+
+bool TMain::LoadImageOrFail()
+{
+    if (auto error = LoadFileImage(state_.FilePath, state_.Image)) {
+        chain_.Fail();
+        prompts_.ShowMessage(*error);
+        return false;
+    }
+    return true;
+}
+
+void TMain::btnShowListClick()
+{
+    HandlerChain::Scope scope(chain_);
+    if (!listWindow_) return;
+    const SoundFileKind kind = state_.FileKind;
+    listWindow_->ClearLines();
+    if (kind != SoundFileKind::SysExBank) {
+        btnStreamClick();
+        if (chain_.Failed()) return;
+    }
+    listWindow_->SetListLook(Qt::AlignHCenter);
+    // List texts are Latin-1 like the names in the file; the file's own name joins them.
+    const std::string libName = Latin1Bytes(LibName->text());
+    listWindow_->AddLine(FromLatin1(SoundListTitle(kind, libName)));
+    listWindow_->AddLine(QString());
+    if (!LoadImageOrFail()) return;
+    const std::vector<std::string> lines = BuildSoundList(state_.Image, kind, state_.DataOffset, libName);
+    listWindow_->ShowList(QStringLiteral("Sound list"), QStringLiteral("Save sound list"),
+                          QStringLiteral("Print sound list"));
+    listWindow_->AddLines(lines, 2);
+    listWindow_->FocusStart();
+}
+
+void TMain::btnShowPatchClick()
+{
+    HandlerChain::Scope scope(chain_);
+    const SoundFileKind kind = state_.FileKind;
+    if (kind == SoundFileKind::Library) {
+        prompts_.ShowMessage(kNoPatchesMessage);
+        return;
+    }
+    if (!listWindow_) return;
+    listWindow_->ClearLines();
+    btnClearPamsClick();
+    listWindow_->SetListLook(Qt::AlignLeft);
+    const std::string libName = Latin1Bytes(LibName->text());
+    listWindow_->AddLine(FromLatin1(PatchListTitle(kind, libName)));
+    listWindow_->AddLine(QString());
+    if (!LoadImageOrFail()) return;
+    const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
+    listWindow_->ShowList(QStringLiteral("Patch list"), QStringLiteral("Save patch list"),
+                          QStringLiteral("Print patch list"));
+    listWindow_->AddLines(lines, 2);
+    listWindow_->FocusStart();
+}
+
+void TMain::btnErrCheckClick()
+{
+    HandlerChain::Scope scope(chain_);
+    const SoundFileKind kind = state_.FileKind;
+    const int toneCount = ErrorCheckToneCount(kind);
+    if (kind == SoundFileKind::SysExBank) prompts_.ShowMessage(kSysExNotCheckedMessage);
+
+    Memo1->Clear();
+    Memo1->AppendLine(FromLatin1(ErrorListHeader(Latin1Bytes(LibName->text()))));
+    Memo1->AppendLine(QString());
+    if (!LoadImageOrFail()) return;
+
+    ErrorCheckState& check = state_.ErrorCheck;
+    check.ErrorCount = 0;
+    if (toneCount > 0) {
+        const ErrorCheckResult result = RunErrorCheck(state_.Image, toneCount, state_.DataOffset);
+        check.ErrorCount = result.ErrorCount;
+        check.ToneCounter = toneCount;
+        if (result.ErrorCount > 0) {
+            Memo1->show();
+            Memo1->SetTextColor(WindowColor::Red);
+            Memo1->AppendLatin1Lines(result.Text);
+        }
+    }
+
+    if (const auto summary = ErrorCheckSummary(kind, LibName->text().toStdString(), check.ErrorCount))
+        prompts_.ShowMessage(*summary);
+    if (check.ErrorCount > 0) {
+        Memo1->FocusStart();
+        btnSaveErrorsToFile->show();
+    }
+}
+
+void TMain::btnErrCalcClick()
+{
+    HandlerChain::Scope scope(chain_);
+    ErrorCheckState& check = state_.ErrorCheck;
+    ++check.ErrorCount;
+    Memo1->show();
+    Memo1->SetTextColor(WindowColor::Red);
+    Memo1->AppendLine(FromLatin1(ErrorLine(check.ErrorCount, check.ToneCounter, check.ToneName,
+                                           check.PartialCounter)));
+}
+
+void TMain::btnSaveErrorsToFileClick()
+{
+    HandlerChain::Scope scope(chain_);
+    // The file lands beside the sound file; a failed change leaves the
+    // current folder alone, and the full path below still names the folder.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
+
+    const std::string fileName = ErrorFileName(LibName->text().toStdString());
+    if (auto error = ReplaceFile(state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
+        prompts_.ShowMessage(*error);
+        return;
+    }
+    prompts_.ShowMessage(ErrorsSavedMessage(fileName));
+    btnSaveErrorsToFile->hide();
 }

@@ -12,7 +12,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
+class ErrorMemo;
+class TForm2;
 class QPushButton;
 class QRadioButton;
 struct AppState;
@@ -28,6 +29,8 @@ public:
 
     // The start window: shown again by btnChooseClick, closed on exit.
     void SetStartWindow(QWidget* startWindow) { startWindow_ = startWindow; }
+    // The list window the two list buttons fill.
+    void SetListWindow(TForm2* listWindow) { listWindow_ = listWindow; }
 
     HandlerChain& Chain() { return chain_; }
 
@@ -46,6 +49,11 @@ public:
     void PNumChange();
     void RNumChange();
     void btnImportSemClick();
+    void btnShowListClick();
+    void btnShowPatchClick();
+    void btnErrCheckClick();
+    void btnErrCalcClick();
+    void btnSaveErrorsToFileClick();
     void FormClose();
 
     QFrame* Panel1;
@@ -103,7 +111,7 @@ public:
     QLabel* Label4;
     QLineEdit* StAdr;
 
-    QPlainTextEdit* Memo1;  // the error list
+    ErrorMemo* Memo1;  // the error list
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +125,8 @@ private:
     int CheckedPartialOr(int current) const;
     // A field's text as a whole number, or a message box and a failed chain.
     bool ReadField(QLineEdit* field, std::int64_t& value);
+    // Reads the open file anew, or shows why not and fails the chain.
+    bool LoadImageOrFail();
     void ShowToneOrClear();
 
     AppState& state_;
@@ -124,6 +134,7 @@ private:
     HandlerChain chain_;
     SemanticVocabulary vocabulary_;
     QWidget* startWindow_ = nullptr;
+    TForm2* listWindow_ = nullptr;
     bool placed_ = false;
     // The line edits of the tone panel, in the order of ToneViewFieldNames().
     std::array<QLineEdit*, kToneViewFieldCount> toneFields_{};

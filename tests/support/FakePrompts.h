@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPrinter>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,17 @@ public:
         return answer;
     }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    // A PDF writer into `printFile`, or no printer when that is empty.
+    std::unique_ptr<QPrinter> DefaultPrinter() override
+    {
+        ++printerRequests;
+        if (printFile.empty()) return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(printFile));
+        return printer;
+    }
     void OpenAddress(const std::string& address) override { addresses.push_back(address); }
 
     // nullopt stands for a cancelled dialog.
@@ -27,4 +40,7 @@ public:
     std::vector<OpenDialogSpec> dialogs;
     std::vector<std::string> messages;
     std::vector<std::string> addresses;
+    std::vector<std::string> errors;
+    std::string printFile;
+    int printerRequests = 0;
 };

@@ -1,6 +1,5 @@
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/ErrorMemo.h"
 #include "windows/WindowFixture.h"
 
 // Readable failures: QString and QColor as text rather than as bytes.
@@ -689,14 +689,14 @@ TEST_F(ViewerChoose, BackToTheStartWindowEmptiesOnlyTheParameterTexts)
     Type("PNum", "3");
     Click("rbPart4");
     ASSERT_EQ(Text("PaS1"), "ERR");
-    Find<QPlainTextEdit>("Memo1")->show();
+    Find<ErrorMemo>("Memo1")->show();
     Find<QPushButton>("btnSaveErrorsToFile")->show();
     const AppState before = *state;
 
     Click("btnChoose");
     EXPECT_FALSE(Main().isVisible());
     EXPECT_TRUE(Form1().isVisible());
-    EXPECT_TRUE(Find<QPlainTextEdit>("Memo1")->isHidden());
+    EXPECT_TRUE(Find<ErrorMemo>("Memo1")->isHidden());
     EXPECT_TRUE(Find<QPushButton>("btnSaveErrorsToFile")->isHidden());
     ExpectParameterFieldsEmpty();
     EXPECT_EQ(Text("EditS1"), Padded16("AFRICAN"));

@@ -28,6 +28,7 @@ protected:
 
     TForm1& Form1() { return *windows.Form1; }
     TMain& Main() { return *windows.Main; }
+    TForm2& Form2() { return *windows.Form2; }
 
     // A control of either window by its name; fails the test when missing.
     template <class T = QWidget>
@@ -36,6 +37,14 @@ protected:
         T* control = Form1().findChild<T*>(QLatin1String(name));
         if (!control) control = Main().findChild<T*>(QLatin1String(name));
         if (!control) ADD_FAILURE() << "no control named " << name;
+        return control;
+    }
+    // A control of the list window, which has a Memo1 of its own.
+    template <class T = QWidget>
+    T* FindInList(const char* name)
+    {
+        T* control = Form2().findChild<T*>(QLatin1String(name));
+        if (!control) ADD_FAILURE() << "no list window control named " << name;
         return control;
     }
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }

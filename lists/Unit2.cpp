@@ -1,0 +1,203 @@
+#include "lists/Unit2.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "app/AppState.h"
+#include "app/Controls.h"
+#include "app/Prompts.h"
+#include "lists/ListFile.h"
+#include "sound/FileWrite.h"
+#include "viewer/Glav.h"
+
+namespace {
+
+// The system colour the list window is painted in ("gradient inactive caption").
+const QColor kGradientInactiveCaption{215, 228, 242};
+
+}  // namespace
+
+PrintOutcome PrintListLines(const QStringList& lines, const QFont& font, const QColor& color, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) return PrintOutcome::IoError;
+
+    QFont printFont(font);
+    printFont.setPointSize(12);
+    painter.setFont(printFont);
+    painter.setPen(color);
+
+    const QFontMetrics metrics(printFont, &printer);
+    const int lineHeight = metrics.lineSpacing();
+    const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+
+    int top = 0;
+    for (const QString& line : lines) {
+        if (top > 0 && top + lineHeight > pageHeight) {
+            if (!printer.newPage()) {
+                painter.end();
+                return PrintOutcome::IoError;
+            }
+            top = 0;
+        }
+        painter.drawText(0, top + metrics.ascent(), line);
+        top += lineHeight;
+    }
+    return painter.end() ? PrintOutcome::Printed : PrintOutcome::IoError;
+}
+
+TForm2::TForm2(AppState& state, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      state_(state),
+      prompts_(prompts)
+{
+    SetUpWindow(this, "TForm2", 759, 446, kGradientInactiveCaption);
+    setWindowTitle(QStringLiteral("Sound list"));
+    setFont(PixelFont(QStringLiteral("Tahoma"), 11, {.bold = true}));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 8, 743, 345);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    // A read-only text still shows where the user is reading.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setFont(PixelFont(QStringLiteral("Courier New"), 16, {.bold = true}));
+    SetTextColor(Memo1, WindowColor::Blue);
+    SetListLook(Qt::AlignHCenter);
+
+    auto button = [this](const char* name, const char* caption, int left) {
+        WrapButton* made = MakeButton(this, name, QString::fromLatin1(caption), left, 368, 161, 56);
+        made->setFont(PixelFont(QStringLiteral("Tahoma"), 16, {.bold = true}));
+        return made;
+    };
+    btnSaveList = button("btnSaveList", "Save sound list", 48);
+    btnPrintList = button("btnPrintList", "Print sound list", 296);
+    btnClose = button("btnClose", "Close", 552);
+
+    connect(btnSaveList, &QPushButton::clicked, this, &TForm2::btnSaveListClick);
+    connect(btnPrintList, &QPushButton::clicked, this, &TForm2::btnPrintListClick);
+    connect(btnClose, &QPushButton::clicked, this, &TForm2::btnCloseClick);
+}
+
+void TForm2::ClearLines() { Memo1->clear(); }
+
+void TForm2::SetListLook(Qt::Alignment alignment)
+{
+    QTextOption option = Memo1->document()->defaultTextOption();
+    option.setAlignment(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->document()->setDefaultTextOption(option);
+}
+
+void TForm2::AddLine(const QString& line) { Memo1->appendPlainText(line); }
+
+void TForm2::AddLines(const std::vector<std::string>& latin1Lines, std::size_t from)
+{
+    for (std::size_t i = from; i < latin1Lines.size(); ++i) AddLine(FromLatin1(latin1Lines[i]));
+}
+
+void TForm2::ShowList(const QString& caption, const QString& saveCaption, const QString& printCaption)
+{
+    if (!placed_ && mainWindow_) {
+        placed_ = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(mainWindow_->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    setWindowTitle(caption);
+    btnSaveList->setText(saveCaption);
+    btnPrintList->setText(printCaption);
+}
+
+void TForm2::FocusStart()
+{
+    Memo1->setFocus();
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+}
+
+QStringList TForm2::Lines() const
+{
+    // Block by block rather than toPlainText(), which turns a no-break space
+    // (byte A0h in a name) into a plain one.
+    QStringList lines;
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    // An empty window holds one empty block, which is no line of any list.
+    if (lines.size() == 1 && lines.front().isEmpty()) lines.clear();
+    return lines;
+}
+
+QStringList TForm2::ShownLines() const
+{
+    QStringList pieces;
+    QAbstractTextDocumentLayout* layout = Memo1->document()->documentLayout();
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next()) {
+        // Asking for its size lays a block out, also one never drawn yet.
+        layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        const QString text = block.text();
+        if (!lines || lines->lineCount() == 0) {
+            pieces.append(text);
+            continue;
+        }
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            pieces.append(text.mid(line.textStart(), line.textLength()));
+        }
+    }
+    if (pieces.size() == 1 && pieces.front().isEmpty()) pieces.clear();
+    return pieces;
+}
+
+void TForm2::btnSaveListClick()
+{
+    // The list lands beside the sound file; a failed change leaves the
+    // current folder alone, and the full path below still names the folder.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
+
+    const std::string libName = viewer_ ? viewer_->LibName->text().toStdString() : std::string();
+    const bool patchList = windowTitle() == QLatin1String("Patch list");
+    const std::string fileName = ListFileName(libName, patchList);
+
+    std::vector<std::string> lines;
+    for (const QString& line : Lines()) lines.push_back(Latin1Bytes(line));
+    if (auto error = ReplaceFile(state_.LastDir + fileName, JoinWithCrLf(lines))) {
+        prompts_.ShowMessage(*error);
+        return;
+    }
+    prompts_.ShowMessage(ListSavedMessage(fileName));
+}
+
+void TForm2::btnPrintListClick()
+{
+    std::unique_ptr<QPrinter> printer = prompts_.DefaultPrinter();
+    if (!printer) {
+        prompts_.ShowMessage("No printer is installed, so the list was not printed.");
+        return;
+    }
+    const QColor color = Memo1->palette().color(QPalette::Text);
+    if (PrintListLines(ShownLines(), Memo1->font(), color, *printer) != PrintOutcome::Printed)
+        prompts_.ShowError("Print errod.");
+}
+
+void TForm2::btnCloseClick() { hide(); }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class TMain;
+struct AppState;
+class Prompts;
+
+// How a print job ended.
+enum class PrintOutcome { Printed, IoError };
+
+// Prints `lines` in `font` at 12 points, one printed line each, from the top
+// left of the printable area, going on to a new page when the next line would
+// pass the bottom. The job is ended whatever happens; a failure to start it,
+// to begin a page or to end it stops at once and is reported as IoError.
+PrintOutcome PrintListLines(const QStringList& lines, const QFont& font, const QColor& color, QPrinter& printer);
+
+// The list window: shows a finished sound or patch list, saves it beside the
+// sound file, prints it, and hides on close. It builds no text of its own.
+class TForm2 : public QWidget {
+public:
+    TForm2(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The viewer, whose file-name label names the saved file.
+    void SetViewer(TMain* viewer) { viewer_ = viewer; }
+    // The program's main window, over whose centre the list first appears.
+    void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+
+    // What a list does with the window, in the order the list needs.
+    void ClearLines();
+    void SetListLook(Qt::Alignment alignment);
+    void AddLine(const QString& line);
+    void AddLines(const std::vector<std::string>& latin1Lines, std::size_t from = 0);
+    // Shows the window (an open one comes to the front) and sets its captions.
+    void ShowList(const QString& caption, const QString& saveCaption, const QString& printCaption);
+    // Focus on the text, caret at its start, nothing selected.
+    void FocusStart();
+
+    // The lines as the list built them, and as the window shows them, wrapped.
+    QStringList Lines() const;
+    QStringList ShownLines() const;
+
+    void btnSaveListClick();
+    void btnPrintListClick();
+    void btnCloseClick();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* btnSaveList;
+    QPushButton* btnPrintList;
+    QPushButton* btnClose;
+
+private:
+    AppState& state_;
+    Prompts& prompts_;
+    TMain* viewer_ = nullptr;
+    QWidget* mainWindow_ = nullptr;
+    bool placed_ = false;
+};

@@ -1,0 +1,310 @@
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextBlock>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lists/Unit2.h"
+#include "sound/FileWrite.h"
+#include "windows/WindowFixture.h"
+
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// A library whose first sounds carry names, one with bytes above 127.
+SoundFile NamedLibrary()
+{
+    return SoundFile(SoundFileKind::Library)
+        .Tone(1, ToneBytes().Name("Warm Brass"))
+        .Tone(251, ToneBytes().Name("Soft Pad  "))
+        .Tone(1000, ToneBytes().NameBytes({'L', 'a', 's', 't', 0xE9, 0xA0, 'o', 'n', 'e', '!'}));
+}
+
+SoundFile NamedBank()
+{
+    SoundFile bank(SoundFileKind::SynthWorksBank);
+    const std::int64_t area = 1049;
+    const char* first = "Grand Piano 1   ";
+    for (int k = 0; k < 16; ++k) bank.At(static_cast<std::size_t>(area + k), static_cast<std::uint8_t>(first[k]));
+    return bank.Tone(1, ToneBytes().Name("Bank Tone1"));
+}
+
+std::string Bytes(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// pdftotext collapses runs of blanks, so text is compared with them collapsed.
+std::string Collapsed(std::string text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+std::string RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+class ListWindowTest : public WindowTest {
+protected:
+    QPlainTextEdit* Memo() { return FindInList<QPlainTextEdit>("Memo1"); }
+    QStringList Lines() { return Form2().Lines(); }
+    Qt::Alignment MemoAlignment() { return Memo()->document()->defaultTextOption().alignment(); }
+    QString Caption(const char* button) { return FindInList<QPushButton>(button)->text(); }
+};
+
+TEST_F(ListWindowTest, StartsHiddenWithItsControlsInPlace)
+{
+    EXPECT_TRUE(Form2().isHidden());
+    EXPECT_EQ(Form2().windowTitle(), "Sound list");
+    EXPECT_EQ(Form2().size(), QSize(759, 446));
+    EXPECT_EQ(Memo()->geometry(), QRect(8, 8, 743, 345));
+    EXPECT_TRUE(Memo()->isReadOnly());
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(Memo()->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_TRUE(Memo()->font().bold());
+    EXPECT_EQ(Memo()->font().pixelSize(), 16);
+    const std::pair<const char*, QRect> buttons[] = {{"btnSaveList", {48, 368, 161, 56}},
+                                                     {"btnPrintList", {296, 368, 161, 56}},
+                                                     {"btnClose", {552, 368, 161, 56}}};
+    for (const auto& [name, place] : buttons) EXPECT_EQ(FindInList(name)->geometry(), place) << name;
+    EXPECT_EQ(Caption("btnSaveList"), "Save sound list");
+    EXPECT_EQ(Caption("btnPrintList"), "Print sound list");
+    EXPECT_EQ(Caption("btnClose"), "Close");
+}
+
+TEST_F(ListWindowTest, SoundListOfALibraryFillsTheWindowCentred)
+{
+    Open("btnSyLib", Write("My.Lib", NamedLibrary()));
+    Click("btnShowList");
+
+    EXPECT_TRUE(Form2().isVisible());
+    EXPECT_EQ(Form2().windowTitle(), "Sound list");
+    EXPECT_EQ(MemoAlignment(), Qt::AlignHCenter);
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 253);
+    EXPECT_EQ(lines[0], "                My.Lib sound list created by SynthWorks                ");
+    EXPECT_EQ(lines[1], "");
+    const QString zero(9, u' ');  // an empty slot's name
+    EXPECT_EQ(lines[2], "  1. Warm Brass   251. Soft Pad     501. " + zero + "   751. " + zero);
+    EXPECT_EQ(lines[251], "250. " + zero + "   500. " + zero + "   750. " + zero + "  1000. " +
+                              QString::fromLatin1("Last\xE9\xA0one!"));
+    EXPECT_EQ(lines[252], "");
+    EXPECT_TRUE(Memo()->hasFocus() || !Form2().isActiveWindow());
+    EXPECT_EQ(Memo()->textCursor().position(), 0);
+    EXPECT_FALSE(Memo()->textCursor().hasSelection());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ListWindowTest, PatchListThenSoundListSetCaptionsAndAlignmentEachTime)
+{
+    Open("btnSyBa", Write("Bank.snd", NamedBank()));
+    Click("btnShowPatch");
+    EXPECT_EQ(Form2().windowTitle(), "Patch list");
+    EXPECT_EQ(Caption("btnSaveList"), "Save patch list");
+    EXPECT_EQ(Caption("btnPrintList"), "Print patch list");
+    EXPECT_EQ(MemoAlignment(), Qt::AlignLeft);
+    // The patch list empties the viewer's parameter fields.
+    EXPECT_EQ(Text("TName"), "");
+
+    Click("btnShowPatch");  // pressed twice: rebuilt in place, not appended
+    QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 48);
+    EXPECT_EQ(lines[0], "                Bank.snd patch list created by SynthWorks                ");
+    EXPECT_TRUE(lines[2].startsWith("A11. Grand Piano 1      A37. ")) << lines[2].toStdString();
+
+    Click("btnShowList");
+    EXPECT_EQ(Form2().windowTitle(), "Sound list");
+    EXPECT_EQ(Caption("btnSaveList"), "Save sound list");
+    EXPECT_EQ(Caption("btnPrintList"), "Print sound list");
+    EXPECT_EQ(MemoAlignment(), Qt::AlignHCenter);
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 19);
+    const QString zero(9, u' ');
+    EXPECT_EQ(lines[2], " 1. Bank Tone1   17. " + zero + "   33. " + zero + "   49. " + zero);
+    // The sound list showed the current tone again first.
+    EXPECT_EQ(Text("TName"), "Bank Tone1");
+}
+
+TEST_F(ListWindowTest, PatchListOfALibraryOnlySaysThereAreNone)
+{
+    Open("btnSyLib", Write("My.lib", NamedLibrary()));
+    const QString before = Text("TName");
+    Click("btnShowPatch");
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"There are no patches in the Synthworks Library!"});
+    EXPECT_TRUE(Form2().isHidden());
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(Text("TName"), before);
+}
+
+TEST_F(ListWindowTest, AFileGoneBeforeTheListEndsItWithOneMessage)
+{
+    for (const char* button : {"btnSyLib", "btnSYXFile"}) {
+        SCOPED_TRACE(button);
+        const bool sysEx = std::string(button) == "btnSYXFile";
+        const std::string path = Write(sysEx ? "Gone.syx" : "Gone.lib", sysEx ? SoundFile(SoundFileKind::SysExBank)
+                                                                               : NamedLibrary());
+        Open(button, path);
+        std::filesystem::remove(path);
+        prompts.messages.clear();
+        Click("btnShowList");
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].starts_with("Cannot open file \"" + path + "\". ")) << prompts.messages[0];
+        EXPECT_TRUE(Form2().isHidden());
+        // A SysEx bank shows no tone first, so its title was already in.
+        EXPECT_EQ(Lines().size(), sysEx ? 2 : 0);
+    }
+}
+
+TEST_F(ListWindowTest, CloseHidesAndTheNextListShowsOnlyItself)
+{
+    Open("btnSyBa", Write("Bank.snd", NamedBank()));
+    Click("btnShowList");
+    FindInList<QPushButton>("btnClose")->click();
+    EXPECT_TRUE(Form2().isHidden());
+    EXPECT_EQ(Lines().size(), 19);  // the content stays
+    Click("btnShowPatch");
+    EXPECT_TRUE(Form2().isVisible());
+    EXPECT_EQ(Lines().size(), 48);
+    // Closing the start window ends the run and takes the list window along.
+    Form1().close();
+    EXPECT_TRUE(Form2().isHidden());
+}
+
+TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
+{
+    struct Case {
+        const char* file;
+        const char* button;
+        const char* list;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"a.b.syx", "btnSYXFile", "btnShowList", "a.b.txt"},
+        {"NoDot", "btnSyLib", "btnShowList", "NoDot.txt"},
+        {"Bank.snd", "btnSyBa", "btnShowPatch", "Bank_patch.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const SoundFileKind kind = *KindFromExtension(std::string(c.button) == "btnSyLib" ? "x.lib"
+                                                      : std::string(c.button) == "btnSyBa" ? "x.snd"
+                                                                                             : "x.syx");
+        SoundFile file = kind == SoundFileKind::Library ? NamedLibrary() : SoundFile(kind);
+        Open(c.button, Write(c.file, file));
+        Click(c.list);
+        prompts.messages.clear();
+        FindInList<QPushButton>("btnSaveList")->click();
+
+        const std::string saved = (dir.Path() / c.saved).string();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        EXPECT_EQ(prompts.messages,
+                  std::vector<std::string>{std::string("Sound list was saved to file \"") + c.saved + "\" ."});
+        std::vector<std::string> expected;
+        for (const QString& line : Lines()) expected.push_back(line.toLatin1().toStdString());
+        const std::string bytes = Bytes(saved);
+        EXPECT_EQ(bytes, JoinWithCrLf(expected));
+        EXPECT_TRUE(bytes.ends_with("\r\n\r\n"));
+        EXPECT_EQ(std::filesystem::current_path(), dir.Path());
+    }
+    // Bytes above 127 are written as single Latin-1 bytes.
+    Open("btnSyLib", Write("High.lib", NamedLibrary()));
+    Click("btnShowList");
+    FindInList<QPushButton>("btnSaveList")->click();
+    EXPECT_NE(Bytes((dir.Path() / "High.txt").string()).find("Last\xE9\xA0one!\r\n"), std::string::npos);
+}
+
+TEST_F(ListWindowTest, ASaveThatCannotCreateItsFileSaysSoAndKeepsTheEarlierFile)
+{
+    const std::string path = Write("Keep.lib", NamedLibrary());
+    Open("btnSyLib", path);
+    Click("btnShowList");
+    const std::string earlier = (dir.Path() / "Keep.txt").string();
+    std::ofstream(earlier) << "earlier list";
+
+    // The folder went away after the file was chosen: a failure even for root.
+    state->LastDir = (dir.Path() / "gone" / "").string();
+    prompts.messages.clear();
+    FindInList<QPushButton>("btnSaveList")->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              "Cannot create file \"" + state->LastDir + "Keep.txt\". No such file or directory");
+    EXPECT_EQ(Bytes(earlier), "earlier list");
+
+    // A name that is a folder cannot be replaced either.
+    state->LastDir = dir.Path().string() + "/";
+    std::filesystem::remove(earlier);
+    std::filesystem::create_directory(earlier);
+    prompts.messages.clear();
+    FindInList<QPushButton>("btnSaveList")->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].starts_with("Cannot create file \"" + earlier + "\". ")) << prompts.messages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(earlier));
+}
+
+TEST_F(ListWindowTest, ALibraryListPrintsOnSeveralPagesLineByLine)
+{
+    Open("btnSyLib", Write("Print.lib", NamedLibrary()));
+    Click("btnShowList");
+    prompts.printFile = (dir.Path() / "printed.pdf").string();
+    FindInList<QPushButton>("btnPrintList")->click();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    const std::string info = RunTool("pdfinfo", {QString::fromStdString(prompts.printFile)});
+    const auto pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_GE(std::stoi(info.substr(pages + 6)), 3);
+
+    const std::string text = RunTool("pdftotext", {"-layout", QString::fromStdString(prompts.printFile), "-"});
+    std::vector<std::string> printed;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::string trimmed = Collapsed(line);
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\f')) trimmed.pop_back();
+        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\f')) trimmed.erase(0, 1);
+        if (!trimmed.empty()) printed.push_back(trimmed);
+    }
+    std::vector<std::string> shown;
+    for (const QString& piece : Form2().ShownLines()) {
+        // A no-break space comes back from the PDF as a plain one.
+        std::string trimmed = Collapsed(QString(piece).replace(QChar(0xA0), u' ').trimmed().toStdString());
+        if (!trimmed.empty()) shown.push_back(trimmed);
+    }
+    ASSERT_EQ(printed.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(printed[i], shown[i]) << "line " << i;
+    EXPECT_GE(Form2().ShownLines().size(), 253);
+}
+
+TEST_F(ListWindowTest, PrintingWithoutAPrinterOrWithAFailingJobSaysSo)
+{
+    Open("btnSyBa", Write("Bank.snd", NamedBank()));
+    Click("btnShowList");
+
+    FindInList<QPushButton>("btnPrintList")->click();  // no printer installed
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].find("No printer"), std::string::npos);
+    EXPECT_TRUE(prompts.errors.empty());
+
+    // A job that cannot even start.
+    prompts.printFile = (dir.Path() / "missing" / "out.pdf").string();
+    FindInList<QPushButton>("btnPrintList")->click();
+    EXPECT_EQ(prompts.errors, std::vector<std::string>{"Print errod."});
+    EXPECT_EQ(Lines().size(), 19);
+}
+
+}  // namespace
