@@ -1,13 +1,114 @@
-#include "cli/CliCommand.h"
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-Command AddSoundsCommand(CLI::App& app, const GlobalOptions&)
+#include "cli/CliCommand.h"
+#include "cli/Latin1.h"
+#include "lists/ListFile.h"
+#include "lists/PatchList.h"
+#include "lists/SoundList.h"
+#include "sound/FileRead.h"
+#include "sound/FileWrite.h"
+
+namespace {
+
+struct ListOptions {
+    std::string file;
+    bool save = false;
+};
+
+// The lists hold Latin-1 text, as the viewer's label turns the file's name
+// into it: a path is the system's bytes, normally UTF-8, so a name such as
+// "Flöte.lib" keeps its "ö"; what Latin-1 cannot hold becomes "?".
+std::string Utf8ToLatin1(std::string_view utf8)
 {
-    CLI::App* command = app.add_subcommand("sounds", "List every sound of a file.");
-    return {command, [](const Session&) { return static_cast<int>(kExitUsage); }};
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::uint32_t code = lead & (0x7Fu >> length);
+        std::size_t used = 1;
+        while (used < length && i + used < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + used]) & 0xC0) == 0x80) {
+            code = code << 6 | (static_cast<unsigned char>(utf8[i + used]) & 0x3F);
+            ++used;
+        }
+        const bool whole = length > 1 && used == length;
+        out += whole && code >= 0x80 && code <= 0xFF ? static_cast<char>(code) : '?';
+        i += used;
+    }
+    return out;
 }
 
-Command AddPatchesCommand(CLI::App& app, const GlobalOptions&)
+// Prints the lines and, with --save, first writes the file the viewer's save
+// writes, into the sound file's folder. A failed save prints nothing: exit 2
+// then means the run did nothing.
+int PrintAndSave(const Session& session, const ListOptions& options, const std::vector<std::string>& lines,
+                 bool patchList)
 {
-    CLI::App* command = app.add_subcommand("patches", "List the 128 patches of a bank.");
-    return {command, [](const Session&) { return static_cast<int>(kExitUsage); }};
+    if (options.save) {
+        const std::string_view file = options.file;
+        const std::string path = std::string(FolderOf(file)) + ListFileName(FileNameOf(file), patchList);
+        if (const auto message = ReplaceFile(path, JoinWithCrLf(lines))) StopForFile(*message);
+    }
+    for (const std::string& line : lines) session.out << Latin1ToUtf8(line) << '\n';
+    return kExitDone;
+}
+
+int RunSounds(const Session& session, const GlobalOptions& global, const ListOptions& options)
+{
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    const FileImage& image = LoadImage(options.file);
+    const std::vector<std::string> lines = BuildSoundList(image, kind, KindData(kind).dataOffset,
+                                                          Utf8ToLatin1(FileNameOf(options.file)));
+    return PrintAndSave(session, options, lines, false);
+}
+
+int RunPatches(const Session& session, const GlobalOptions& global, const ListOptions& options)
+{
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    // As the viewer's button: a library is refused before its file is read.
+    if (!PatchAreaOffset(kind)) StopForFile(kNoPatchesMessage);
+    const FileImage& image = LoadImage(options.file);
+    const std::vector<std::string> lines = BuildPatchList(image, kind, Utf8ToLatin1(FileNameOf(options.file)));
+    return PrintAndSave(session, options, lines, true);
+}
+
+void AddListOptions(CLI::App& command, ListOptions& options, std::string_view savedEnding)
+{
+    command.add_option("FILE", options.file, "Sound file to read")->required()->type_name("PATH");
+    command.add_flag("--save", options.save,
+                     "Also save the list as the viewer does, into FILE's folder as FILE's name with " +
+                         std::string(savedEnding) +
+                         " in place of its extension (Latin-1, CR LF line ends), replacing a file of that name");
+}
+
+}  // namespace
+
+Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<ListOptions>();
+    CLI::App* command = app.add_subcommand(
+        "sounds",
+        "List the names of every sound of a file (1000 in a library, 64 in a bank), numbered in four columns, "
+        "as the viewer's sound list shows them (UTF-8).");
+    AddListOptions(*command, *options, "\".txt\"");
+    return {command, [options, &global](const Session& session) { return RunSounds(session, global, *options); }};
+}
+
+Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<ListOptions>();
+    CLI::App* command = app.add_subcommand(
+        "patches",
+        "List the names of the 128 patches of a bank, A11 to B88 in three columns per half, as the viewer's "
+        "patch list shows them (UTF-8). A library has no patches (exit 2).");
+    AddListOptions(*command, *options, "\"_patch.txt\"");
+    return {command, [options, &global](const Session& session) { return RunPatches(session, global, *options); }};
 }

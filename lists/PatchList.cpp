@@ -1,8 +1,84 @@
 #include "lists/PatchList.h"
 
-std::optional<std::int64_t> PatchAreaOffset(SoundFileKind) { return std::nullopt; }
-std::string PatchNumber(int) { return {}; }
-std::string PatchListTitle(SoundFileKind, std::string_view) { return {}; }
-std::array<std::string, kPatchCount> ReadPatchNames(const FileImage&, SoundFileKind) { return {}; }
-std::vector<std::string> PatchListBody(const std::array<std::string, kPatchCount>&) { return {}; }
-std::vector<std::string> BuildPatchList(const FileImage&, SoundFileKind, std::string_view) { return {}; }
+#include "sound/ReadFramedBytes.h"
+
+namespace {
+
+constexpr std::size_t kPatchStep = 38;
+constexpr std::size_t kPatchNameLength = 16;
+constexpr int kHalf = 64;       // patches of bank A, and of bank B
+constexpr int kColumnRows = 22;  // the first column's patches of a half: x11 .. x36
+
+// As in the sound list: a control code would break the line or cut it short.
+char Shown(std::uint8_t byte) { return byte < 32 ? ' ' : static_cast<char>(byte); }
+
+}  // namespace
+
+std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind) { return KindData(kind).patchAreaOffset; }
+
+std::string PatchNumber(int j)
+{
+    if (j < 0 || j >= kPatchCount) return {};
+    const int m = j % kHalf;
+    return {j < kHalf ? 'A' : 'B', static_cast<char>('1' + m / 8), static_cast<char>('1' + m % 8)};
+}
+
+std::string PatchListTitle(SoundFileKind kind, std::string_view fileName)
+{
+    std::string name;
+    for (const char c : fileName) name += Shown(static_cast<std::uint8_t>(c));
+    const std::string blanks16(16, ' ');
+    switch (kind) {
+    case SoundFileKind::SysExBank: return std::string(20, ' ') + name + " patch list" + blanks16;
+    case SoundFileKind::SynthWorksBank: return blanks16 + name + " patch list created by SynthWorks" + blanks16;
+    case SoundFileKind::CagedArtsBank: return blanks16 + name + " patch list created by CagedArts" + blanks16;
+    case SoundFileKind::Library:
+    case SoundFileKind::None: break;
+    }
+    return {};
+}
+
+std::array<std::string, kPatchCount> ReadPatchNames(const FileImage& image, SoundFileKind kind)
+{
+    // A kind without patches gives no names at all (empty texts).
+    std::array<std::string, kPatchCount> names{};
+    const auto start = PatchAreaOffset(kind);
+    if (!start) return names;
+
+    // Every bank kind walks the area by the SysEx boundary rule; in a plain
+    // bank it only acts where a patch byte happens to be F7h.
+    const std::vector<std::uint8_t> area = ReadFramedBytes(image, *start, kPatchCount * kPatchStep);
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        std::string& name = names[j];
+        name.assign(kPatchNameLength, ' ');
+        for (std::size_t k = 0; k < kPatchNameLength; ++k) name[k] = Shown(area[j * kPatchStep + k]);
+    }
+    return names;
+}
+
+std::vector<std::string> PatchListBody(const std::array<std::string, kPatchCount>& names)
+{
+    const auto entry = [&names](int j, bool firstColumn) {
+        return (firstColumn ? "" : "   ") + PatchNumber(j) + ". " + names[static_cast<std::size_t>(j)];
+    };
+    std::vector<std::string> lines;
+    lines.reserve(2 * (kColumnRows + 1));
+    for (const int b : {0, kHalf}) {
+        // Three columns of 21 rows (x11-x35, x37-x63, x64-x88), then x36 alone.
+        for (int r = 0; r < kColumnRows - 1; ++r)
+            lines.push_back(entry(b + r, true) + entry(b + kColumnRows + r, false) +
+                            entry(b + 2 * kColumnRows - 1 + r, false));
+        lines.push_back(entry(b + kColumnRows - 1, true));
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+std::vector<std::string> BuildPatchList(const FileImage& image, SoundFileKind kind, std::string_view fileName)
+{
+    if (!PatchAreaOffset(kind)) return {};
+    std::vector<std::string> lines{PatchListTitle(kind, fileName), std::string()};
+    const std::vector<std::string> body = PatchListBody(ReadPatchNames(image, kind));
+    lines.insert(lines.end(), body.begin(), body.end());
+    return lines;
+}
