@@ -66,8 +66,14 @@ std::string JoinWithCrLf(const std::vector<std::string>& lines)
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes)
 {
     std::error_code ignored;
+    // Follow a link to the file it names, even one that does not exist yet:
+    // the save must land where the link points, or fail there.
     fs::path target(path);
-    if (fs::is_symlink(target, ignored)) target = fs::weakly_canonical(target, ignored);
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ignored); ++hops) {
+        const fs::path next = fs::read_symlink(target, ignored);
+        if (ignored) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
 
     // A name that already is a folder would only fail at the rename, after
     // the whole write; say so at once, as creating it would.
