@@ -47,6 +47,7 @@ BENCH_FLAGS := --benchmark_repetitions=10 --benchmark_report_aggregates_only=tru
 bench: build
 	$(BUILD_DIR)/bench/core-bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/viewer-bench $(BENCH_FLAGS)
+	$(BUILD_DIR)/bench/check-bench $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,9 +1,359 @@
 #include "check/ErrorCheck.h"
 
-const std::array<ErrorRule, kErrorRuleCount> kErrorRules{};
-int ErrorCheckToneCount(SoundFileKind) { return 0; }
-ErrorCheckResult RunErrorCheck(const FileImage&, int, std::int64_t) { return {}; }
-std::string ErrorListHeader(std::string_view) { return {}; }
-std::optional<std::string> ErrorCheckSummary(SoundFileKind, std::string_view, std::int32_t) { return {}; }
-std::string ErrorFileName(std::string_view) { return {}; }
-std::string ErrorsSavedMessage(std::string_view) { return {}; }
+#include <cstring>
+
+#include "sound/FileWrite.h"
+#include "sound/ToneRecord.h"
+
+namespace {
+
+constexpr std::array<ErrorRule, kErrorRuleCount> kRules{{
+    {true, 10, 12, "in Structure of Partials 1&2"},
+    {true, 11, 12, "in Structure of Partials 3&4"},
+    {true, 12, 15, "in Partial Mute"},
+    {true, 13, 1, "in ENV Mode"},
+    // "coarser" and "Resonanse" are the words users find in their saved lists.
+    {false, 0, 96, " (WG Pitch coarser)"},
+    {false, 1, 100, " (WG Pitch fine)"},
+    {false, 2, 16, " (WG Pitch keyfollow)"},
+    {false, 3, 1, " (WG Pitch bender SW)"},
+    {false, 4, 3, " (WG Waveform/PCM bank)"},
+    {false, 5, 127, " (WG PCM Wave Number)"},
+    {false, 6, 100, " (WG Pulse width)"},
+    {false, 7, 14, " (WG PW velo sens)"},
+    {false, 8, 10, " (P-ENV Depth)"},
+    {false, 9, 3, " (P-ENV Velo sens)"},
+    {false, 10, 4, " (P-ENV Time Keyf)"},
+    {false, 11, 100, " (P-ENV TIME 1)"},
+    {false, 12, 100, " (P-ENV TIME 2)"},
+    {false, 13, 100, " (P-ENV TIME 3)"},
+    {false, 14, 100, " (P-ENV TIME 4)"},
+    {false, 15, 100, " (P-ENV Level 0)"},
+    {false, 16, 100, " (P-ENV Level 1)"},
+    {false, 17, 100, " (P-ENV Level 2)"},
+    {false, 19, 100, " (P-ENV Level END)"},
+    {false, 20, 100, " (P-LFO Rate)"},
+    {false, 21, 100, " (P-LFO Depth)"},
+    {false, 22, 100, " (P-LFO Mod Sens)"},
+    {false, 23, 100, " (TVF Cutoff Freq)"},
+    {false, 24, 30, " (TVF Resonanse)"},
+    {false, 25, 14, " (TVF Keyfollow)"},
+    {false, 26, 127, " (TVF Bias Point)"},
+    {false, 27, 14, " (TVF Bias Level)"},
+    {false, 28, 100, " (TVF ENV Depth)"},
+    {false, 29, 100, " (TVF ENV Velo Sens)"},
+    {false, 30, 4, " (TVF ENV Depth Keyf)"},
+    {false, 31, 4, " (TVF ENV Time Keyf)"},
+    {false, 32, 100, " (TVF ENV Time 1)"},
+    {false, 33, 100, " (TVF ENV Time 2)"},
+    {false, 34, 100, " (TVF ENV Time 3)"},
+    {false, 36, 100, " (TVF ENV Time 4)"},
+    {false, 37, 100, " (TVF ENV Level 1)"},
+    {false, 38, 100, " (TVF ENV Level 2)"},
+    {false, 40, 100, " (TVF ENV Sustain)"},
+    {false, 41, 100, " (TVA Level)"},
+    {false, 42, 100, " (TVA Velo Sens)"},
+    {false, 43, 127, " (TVA Bias Point 1)"},
+    {false, 44, 12, " (TVA Bias Level 1)"},
+    {false, 45, 127, " (TVA Bias Point 2)"},
+    {false, 46, 12, " (TVA Bias Level 2)"},
+    {false, 47, 4, " (TVA ENV Time Keyf)"},
+    {false, 48, 4, " (TVA ENV Time V-Follow)"},
+    {false, 49, 100, " (TVA ENV Time 1)"},
+    {false, 50, 100, " (TVA ENV Time 2)"},
+    {false, 51, 100, " (TVA ENV Time 3)"},
+    {false, 53, 100, " (TVA ENV Time 4)"},
+    {false, 54, 100, " (TVA ENV Level 1)"},
+    {false, 55, 100, " (TVA ENV Level 2)"},
+    {false, 57, 100, " (TVA ENV Sustain Level)"},
+}};
+
+}  // namespace
+
+const std::array<ErrorRule, kErrorRuleCount> kErrorRules = kRules;
+
+namespace {
+
+constexpr int kCommonRuleCount = 4;
+constexpr int kPartialRuleCount = kErrorRuleCount - kCommonRuleCount;
+
+// P-ENV VELO SENS: above the D-20's 3, but the D-110 takes up to 100.
+constexpr int kVeloSensOffset = 9;
+constexpr std::uint8_t kD110VeloSensLimit = 100;
+constexpr std::string_view kD110Note = "This is not an error for Roland D-110 !";
+
+// Entries follow the table: the common rules first, then the partial rules
+// by place. The walk below relies on the table being in that order.
+constexpr bool RulesInWalkOrder()
+{
+    for (int i = 0; i < kErrorRuleCount; ++i) {
+        const ErrorRule& rule = kRules[static_cast<std::size_t>(i)];
+        if (rule.common != (i < kCommonRuleCount)) return false;
+        if (i > 0 && rule.common == kRules[static_cast<std::size_t>(i - 1)].common &&
+            rule.offset <= kRules[static_cast<std::size_t>(i - 1)].offset)
+            return false;
+    }
+    return true;
+}
+
+// A rule as the walk uses it: where its byte lies in the tone, and its line.
+struct RuleStep {
+    int toneOffset;
+    std::uint8_t limit;
+    std::string_view line;
+    bool withD110Note;
+};
+
+struct Steps {
+    std::array<RuleStep, kCommonRuleCount> common;
+    std::array<std::array<RuleStep, kPartialRuleCount>, kPartialCount> partial;
+    // The limit of every byte of a slot, 255 where no rule reads: most tones
+    // are sound, and one pass over the whole slot tells so.
+    std::array<std::uint8_t, kToneSlotSize> limits;
+};
+
+Steps MakeSteps()
+{
+    static_assert(kPartialCount == 4);
+    Steps steps{};
+    steps.limits.fill(255);
+    for (int i = 0; i < kCommonRuleCount; ++i) {
+        const ErrorRule& rule = kRules[static_cast<std::size_t>(i)];
+        steps.common[static_cast<std::size_t>(i)] = {rule.offset, rule.limit, rule.line, false};
+        steps.limits[static_cast<std::size_t>(rule.offset)] = rule.limit;
+    }
+    for (int p = 0; p < kPartialCount; ++p) {
+        for (int i = 0; i < kPartialRuleCount; ++i) {
+            const ErrorRule& rule = kRules[static_cast<std::size_t>(kCommonRuleCount + i)];
+            steps.partial[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = {
+                PartialBlockStart(p) + rule.offset, rule.limit, rule.line, rule.offset == kVeloSensOffset};
+            steps.limits[static_cast<std::size_t>(PartialBlockStart(p) + rule.offset)] = rule.limit;
+        }
+    }
+    return steps;
+}
+
+static_assert(RulesInWalkOrder());
+
+const Steps& WalkSteps()
+{
+    static const Steps steps = MakeSteps();
+    return steps;
+}
+
+int DigitCount(std::uint32_t value)
+{
+    int count = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
+char* PutDecimal(char* out, std::uint32_t value)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
+char* Put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The 256 bytes of one slot; a slot lying partly or wholly outside the image
+// reads 0 there, as every reader of the image does.
+using Slot = std::array<std::uint8_t, kToneSlotSize>;
+
+const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, Slot& spare)
+{
+    const auto size = static_cast<std::int64_t>(kFileImageSize);
+    if (address >= 0 && address + kToneSlotSize <= size) return image.Bytes().data() + address;
+    for (int i = 0; i < kToneSlotSize; ++i) spare[static_cast<std::size_t>(i)] = image.At(address + i);
+    return spare.data();
+}
+
+bool AnyRuleFails(const std::uint8_t* slot)
+{
+    const Steps& steps = WalkSteps();
+    int failed = 0;
+    for (std::size_t i = 0; i < kToneSlotSize; ++i) failed |= slot[i] > steps.limits[i];
+    return failed != 0;
+}
+
+// A tone wholly outside the image is all zeros, and zeros pass every rule.
+bool OutsideImage(std::int64_t address)
+{
+    return address >= static_cast<std::int64_t>(kFileImageSize) || address + kToneRecordSize <= 0;
+}
+
+// What stands between the running number and the end of the error line:
+// ". Tone # T (NAME)  has ERROR". A name byte below 32 would end or break the
+// line in the list, so it shows as a blank.
+struct ToneLine {
+    std::array<char, 48> text;
+    std::size_t size;
+
+    std::string_view View() const { return {text.data(), size}; }
+};
+
+ToneLine MakeToneLine(std::uint32_t toneNumber, const std::uint8_t* tone)
+{
+    ToneLine line{};
+    char* out = Put(line.text.data(), ". Tone # ");
+    out = PutDecimal(out, toneNumber);
+    out = Put(out, " (");
+    for (int i = 0; i < kToneNameSize; ++i) *out++ = tone[i] < 32 ? ' ' : static_cast<char>(tone[i]);
+    out = Put(out, ")  has ERROR");
+    line.size = static_cast<std::size_t>(out - line.text.data());
+    return line;
+}
+
+// " in Partial P" for the partial rules; the common rules' line ends at "ERROR".
+constexpr std::array<std::string_view, kPartialCount> kPartialTails{" in Partial 1", " in Partial 2", " in Partial 3",
+                                                                   " in Partial 4"};
+
+// Calls `entry(tail, step, value)` for every failing rule of one tone, in
+// the order the entries are written.
+template <typename Entry>
+void ForEachFailure(const std::uint8_t* tone, Entry&& entry)
+{
+    const Steps& steps = WalkSteps();
+    for (const RuleStep& step : steps.common) {
+        const std::uint8_t value = tone[step.toneOffset];
+        if (value > step.limit) entry(std::string_view{}, step, value);
+    }
+    for (int p = 0; p < kPartialCount; ++p) {
+        for (const RuleStep& step : steps.partial[static_cast<std::size_t>(p)]) {
+            const std::uint8_t value = tone[step.toneOffset];
+            if (value > step.limit) entry(kPartialTails[static_cast<std::size_t>(p)], step, value);
+        }
+    }
+}
+
+bool WithNote(const RuleStep& step, std::uint8_t value) { return step.withD110Note && value <= kD110VeloSensLimit; }
+
+}  // namespace
+
+int ErrorCheckToneCount(SoundFileKind kind)
+{
+    switch (kind) {
+    case SoundFileKind::Library:
+    case SoundFileKind::SynthWorksBank:
+    case SoundFileKind::CagedArtsBank: return KindData(kind).toneCount;
+    case SoundFileKind::SysExBank:
+    case SoundFileKind::None: break;
+    }
+    return 0;
+}
+
+ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset)
+{
+    // Two walks: the first sizes the text, so the second writes every entry
+    // into one buffer allocated once. A full library of damaged tones gives
+    // some 17 MB of entries.
+    ErrorCheckResult result;
+    Slot spare{};
+    std::size_t size = 0;
+    std::uint32_t count = 0;
+    std::int64_t lines = 0;
+    for (int t = 1; t <= toneCount; ++t) {
+        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
+        if (OutsideImage(address)) continue;
+        const std::uint8_t* tone = SlotBytes(image, address, spare);
+        if (!AnyRuleFails(tone)) continue;
+        const std::size_t toneLineSize = MakeToneLine(static_cast<std::uint32_t>(t), tone).size;
+        ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
+            ++count;
+            const bool note = WithNote(step, value);
+            size += static_cast<std::size_t>(DigitCount(count)) + toneLineSize + tail.size() + 1 + step.line.size() + 1 +
+                    (note ? kD110Note.size() + 1 : 0) + 1;
+            lines += note ? 4 : 3;
+        });
+    }
+    if (count == 0) return result;
+
+    result.Text.resize(size);
+    char* out = result.Text.data();
+    std::uint32_t number = 0;
+    for (int t = 1; t <= toneCount; ++t) {
+        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
+        if (OutsideImage(address)) continue;
+        const std::uint8_t* tone = SlotBytes(image, address, spare);
+        if (!AnyRuleFails(tone)) continue;
+        const ToneLine toneLine = MakeToneLine(static_cast<std::uint32_t>(t), tone);
+        ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
+            out = PutDecimal(out, ++number);
+            out = Put(out, toneLine.View());
+            out = Put(out, tail);
+            *out++ = '\n';
+            out = Put(out, step.line);
+            *out++ = '\n';
+            if (WithNote(step, value)) {
+                out = Put(out, kD110Note);
+                *out++ = '\n';
+            }
+            *out++ = '\n';
+        });
+    }
+    result.ErrorCount = static_cast<std::int32_t>(count);
+    result.LineCount = lines;
+    return result;
+}
+
+std::string ErrorListHeader(std::string_view fileName) { return "Error(s) in " + std::string(fileName) + ":"; }
+
+std::optional<std::string> ErrorCheckSummary(SoundFileKind kind, std::string_view fileName, std::int32_t errorCount)
+{
+    const char* what = nullptr;
+    switch (kind) {
+    case SoundFileKind::Library: what = "Library "; break;
+    case SoundFileKind::SynthWorksBank:
+    case SoundFileKind::CagedArtsBank: what = "Sound bank "; break;
+    case SoundFileKind::SysExBank:
+    case SoundFileKind::None: break;
+    }
+    if (what == nullptr) return std::nullopt;
+    std::string summary = what + std::string(fileName);
+    if (errorCount == 0) return summary + " has no errors";
+    return summary + " has " + std::to_string(errorCount) + " error(s)";
+}
+
+std::string ErrorFileName(std::string_view libName) { return "err-" + std::string(BaseNameOf(libName)) + ".txt"; }
+
+std::string ErrorsSavedMessage(std::string_view fileName)
+{
+    return "Error list was saved to file \"" + std::string(fileName) + "\" .";
+}
+
+std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& result)
+{
+    const std::string header = ErrorListHeader(fileName);
+    std::string text;
+    text.resize(header.size() + 4 + result.Text.size() + static_cast<std::size_t>(result.LineCount));
+    char* out = Put(text.data(), header);
+    out = Put(out, "\r\n\r\n");
+    // Every entry line ends in '\n', which becomes CR LF; the runs between
+    // them go over whole.
+    std::string_view rest = result.Text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) {
+            out = Put(out, rest);
+            break;
+        }
+        out = Put(out, rest.substr(0, end));
+        out = Put(out, "\r\n");
+        rest.remove_prefix(end + 1);
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}

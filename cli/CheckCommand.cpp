@@ -1,7 +1,144 @@
-#include "cli/CliCommand.h"
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-Command AddCheckCommand(CLI::App& app, const GlobalOptions&)
+#include "check/ErrorCheck.h"
+#include "cli/CliCommand.h"
+#include "sound/FileRead.h"
+#include "sound/FileWrite.h"
+
+namespace {
+
+struct CheckOptions {
+    std::vector<std::string> files;
+    bool save = false;
+};
+
+// Writes Latin-1 text as UTF-8. The entries of a damaged library run to
+// millions of characters: ASCII text goes out as it stands, in one write,
+// and anything else is converted through one small buffer, so the list is
+// never held twice.
+void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 {
-    CLI::App* command = app.add_subcommand("check", "Check every tone of libraries and banks.");
-    return {command, [](const Session&) { return static_cast<int>(kExitUsage); }};
+    const bool ascii =
+        std::none_of(latin1.begin(), latin1.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (ascii) {
+        out.write(latin1.data(), static_cast<std::streamsize>(latin1.size()));
+        return;
+    }
+    constexpr std::size_t kChunk = 1 << 16;
+    std::array<char, 2 * kChunk> buffer;
+    while (!latin1.empty()) {
+        const std::string_view part = latin1.substr(0, kChunk);
+        char* to = buffer.data();
+        for (const char c : part) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < 0x80) {
+                *to++ = c;
+            } else {
+                *to++ = static_cast<char>(0xC0 | (code >> 6));
+                *to++ = static_cast<char>(0x80 | (code & 0x3F));
+            }
+        }
+        out.write(buffer.data(), to - buffer.data());
+        latin1.remove_prefix(part.size());
+    }
+}
+
+// The memo's lines and the summary. The file's name is the user's own,
+// already in the terminal's encoding; only the tone names in the entries are
+// Latin-1.
+void WriteBlock(std::ostream& out, std::string_view fileName, const ErrorCheckResult& result, const std::string& summary)
+{
+    const std::string header = ErrorListHeader(fileName) + "\n\n";
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    WriteLatin1AsUtf8(out, result.Text);
+    const std::string tail = summary + "\n";
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+}
+
+class CheckRun {
+public:
+    CheckRun(const Session& session, const GlobalOptions& global, bool save)
+        : session_(session), global_(global), save_(save)
+    {
+    }
+
+    void File(const std::string& path)
+    {
+        SoundFileKind kind{};
+        try {
+            kind = ResolveKind(global_, path);
+        } catch (const StopRun& stop) {
+            Problem(std::string(stop.what()) + (stop.withHelpHint ? " (see tonalyx-cli --help)" : ""));
+            return;
+        }
+        // As the viewer does: a SysEx bank is refused before it is read.
+        if (ErrorCheckToneCount(kind) == 0) {
+            Problem(path + ": " + kSysExNotCheckedMessage);
+            return;
+        }
+
+        std::string message;
+        const FileImage* image = TryLoadImage(path, message);
+        if (image == nullptr) {
+            Problem(message);
+            return;
+        }
+
+        const std::string_view fileName = FileNameOf(path);
+        const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
+        WriteBlock(session_.out, fileName, result, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
+        if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
+
+        if (save_) {
+            const std::string target = std::string(FolderOf(path)) + ErrorFileName(fileName);
+            if (const auto failed = ReplaceFile(target, ErrorFileText(fileName, result))) Problem(*failed);
+        }
+    }
+
+    int Code() const { return code_; }
+
+private:
+    void Problem(const std::string& message)
+    {
+        // What was printed before stays before the problem, also on a terminal
+        // that shows both streams.
+        session_.out.flush();
+        ReportProblem(session_.err, message);
+        code_ = kExitUsage;
+    }
+
+    const Session& session_;
+    const GlobalOptions& global_;
+    bool save_;
+    int code_ = kExitDone;
+};
+
+int RunCheck(const Session& session, const GlobalOptions& global, const CheckOptions& options)
+{
+    // A --kind the tool does not know is a mistyped command line: nothing is checked.
+    if (global.kindWord) ResolveKind(global, "");
+
+    CheckRun run(session, global, options.save);
+    for (const std::string& file : options.files) run.File(file);
+    return run.Code();
+}
+
+}  // namespace
+
+Command AddCheckCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* check = app.add_subcommand(
+        "check", "Check every tone of libraries and banks against the D-20's limits and list each fault.");
+    check->add_option("FILE", options->files, "Libraries and banks to check (a SysEx bank is not checked)")
+        ->required()
+        ->type_name("PATH");
+    check->add_flag("--save", options->save,
+                    "Also write each file's error list to err-NAME.txt in its folder (CR LF, Latin-1), errors or not");
+    return {check, [options, &global](const Session& session) { return RunCheck(session, global, *options); }};
 }

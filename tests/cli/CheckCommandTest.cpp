@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/CliRun.h"
+
+namespace {
+
+std::string TextOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// One library without errors, banks of both kinds with one damaged tone
+// each (one of them with a Latin-1 name), a SysEx bank and a file that is
+// not there.
+class CheckCommandTest : public ::testing::Test {
+protected:
+    CheckCommandTest()
+    {
+        good = dir.Write("good.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes().Name("Fine Tone ")).Bytes());
+        bank = dir.Write("BANK.SND",
+                         SoundFile(SoundFileKind::SynthWorksBank).Tone(64, ToneBytes().Name("Caf\xE9 Horns").Partial(1, 9, 50)).Bytes());
+        caged = dir.Write("my.bank.d10", SoundFile(SoundFileKind::CagedArtsBank).Tone(3, ToneBytes().Name("Bass 2    ").Byte(13, 7)).Bytes());
+        sysex = dir.Write("dump.syx", SoundFile(SoundFileKind::SysExBank).Tone(1, ToneBytes().Byte(13, 7)).Bytes());
+        missing = (dir.Path() / "gone.lib").string();
+    }
+
+    std::string In(const std::string& name) const { return (dir.Path() / name).string(); }
+
+    TempDir dir;
+    std::string good, bank, caged, sysex, missing;
+};
+
+const std::string kGoodBlock = "Error(s) in good.lib:\n\nLibrary good.lib has no errors\n";
+const std::string kBankBlock =
+    "Error(s) in BANK.SND:\n\n"
+    "1. Tone # 64 (Caf\u00E9 Horns)  has ERROR in Partial 2\n (P-ENV Velo sens)\nThis is not an error for Roland D-110 !\n\n"
+    "Sound bank BANK.SND has 1 error(s)\n";
+const std::string kCagedBlock =
+    "Error(s) in my.bank.d10:\n\n1. Tone # 3 (Bass 2    )  has ERROR\nin ENV Mode\n\nSound bank my.bank.d10 has 1 error(s)\n";
+
+}  // namespace
+
+TEST_F(CheckCommandTest, EachFileGivesItsListAndSummaryInUtf8)
+{
+    const CliResult run = RunTool({"check", good, bank, caged});
+    EXPECT_EQ(run.out, kGoodBlock + kBankBlock + kCagedBlock);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.code, 1);
+}
+
+TEST_F(CheckCommandTest, ExitCodeIsTheWorstOfItsFilesAndEveryReadableFileIsChecked)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        std::string errSays;  // "" for an empty stderr
+    };
+    const std::vector<Case> cases{
+        {{"check", good}, 0, kGoodBlock, ""},
+        {{"check", bank, good}, 1, kBankBlock + kGoodBlock, ""},
+        {{"check", missing, bank}, 2, kBankBlock, "Cannot open file \"" + missing + "\""},
+        {{"check", sysex, good}, 2, kGoodBlock, sysex + ": Not yet implemented for SysEx files..."},
+        {{"check", bank, In("notes.txt")}, 2, kBankBlock, "cannot tell the kind"},
+        {{"--kind", "snd", "check", bank, In("gone.bin")}, 2, kBankBlock, "gone.bin"},
+        {{"check", good, "--kind", "wav"}, 2, "", "unknown kind \"wav\""},
+        {{"check"}, 2, "", "FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(c.args));
+        const CliResult run = RunTool(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, c.out);
+        if (c.errSays.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.errSays), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST_F(CheckCommandTest, KindAppliesToEveryFile)
+{
+    const std::string renamed = dir.Write("bank.bin", ReadAll(bank));
+    const std::string copy = dir.Write("copy.lib", ReadAll(bank));
+    const CliResult run = RunTool({"--kind", "snd", "check", renamed, copy});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(LinesOf(run.out).at(2), "1. Tone # 64 (Caf\u00E9 Horns)  has ERROR in Partial 2");
+    EXPECT_EQ(LinesOf(run.out).back(), "Sound bank copy.lib has 1 error(s)");
+}
+
+TEST_F(CheckCommandTest, SaveWritesEachListInLatin1WithCrLfBesideItsFile)
+{
+    const CliResult run = RunTool({"check", "--save", good, bank, caged, sysex});
+    EXPECT_EQ(run.code, 2) << "the SysEx bank could not be checked";
+    EXPECT_EQ(run.out, kGoodBlock + kBankBlock + kCagedBlock);
+
+    EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
+    EXPECT_EQ(TextOf(ReadAll(In("err-BANK.txt"))),
+              "Error(s) in BANK.SND:\r\n\r\n1. Tone # 64 (Caf\xE9 Horns)  has ERROR in Partial 2\r\n (P-ENV Velo sens)\r\n"
+              "This is not an error for Roland D-110 !\r\n\r\n");
+    EXPECT_EQ(TextOf(ReadAll(In("err-my.bank.txt"))),
+              "Error(s) in my.bank.d10:\r\n\r\n1. Tone # 3 (Bass 2    )  has ERROR\r\nin ENV Mode\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(In("err-dump.txt")));
+
+    // A second save replaces the file.
+    dir.Write("BANK.SND", SoundFile(SoundFileKind::SynthWorksBank).Bytes());
+    EXPECT_EQ(RunTool({"check", bank, "--save"}).code, 0);
+    EXPECT_EQ(TextOf(ReadAll(In("err-BANK.txt"))), "Error(s) in BANK.SND:\r\n\r\n");
+}
+
+TEST_F(CheckCommandTest, AFailedSaveIsReportedAndTheNextFileIsStillChecked)
+{
+    // Running as root a read-only folder can still be written; a folder
+    // where the error file should go cannot be replaced by any user.
+    std::filesystem::create_directory(In("err-BANK.txt"));
+    const CliResult run = RunTool({"check", "--save", bank, good});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, kBankBlock + kGoodBlock);
+    EXPECT_NE(run.err.find("Cannot create file \"" + In("err-BANK.txt") + "\""), std::string::npos) << run.err;
+    EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
+}
+
+TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
+{
+    auto exitCode = [](const std::string& arguments) {
+        const int status = std::system((std::string(TONALYX_CLI_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exitCode("check '" + good + "'"), 0);
+    EXPECT_EQ(exitCode("check '" + good + "' '" + bank + "'"), 1);
+    EXPECT_EQ(exitCode("check '" + bank + "' '" + sysex + "'"), 2);
+}
