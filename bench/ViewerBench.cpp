@@ -1,16 +1,26 @@
-// What the user waits for after a partial button's click: the file read
-// anew, the panel worked out, and every field of the shown viewer painted.
+// What the user waits for in the viewer: after a partial button's click, the
+// file read anew, the panel worked out and every field painted; after the
+// error check of a library that is all damage, its 650,000 lines shown, and
+// then scrolling, typing and saving in that list.
 
-#include <QRadioButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "BusyLibrary.h"
 #include "app/AppState.h"
 #include "app/Controls.h"
 #include "app/Startup.h"
+#include "check/ErrorMemo.h"
 #include "support/FakePrompts.h"
 
 namespace {
@@ -39,6 +49,103 @@ void BM_PartialButtonClickUntilPainted(benchmark::State& benchState)
     if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
 }
 BENCHMARK(BM_PartialButtonClickUntilPainted)->Unit(benchmark::kMicrosecond);
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The viewer over a library of all FFh bytes, where every rule fails on
+// every tone, with the check run once.
+struct DamagedViewer {
+    DamagedViewer()
+    {
+        InitAppState(*state);
+        path = dir.Write("Damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
+        windows.Form1->show();
+        prompts.answers.push_back(path);
+        windows.Form1->btnSyLib->click();
+    }
+    ErrorMemo& Memo() { return *windows.Main->Memo1; }
+    void Check()
+    {
+        windows.Main->btnErrCheck->click();
+        benchmark::DoNotOptimize(windows.Main->grab());
+    }
+
+    TempDir dir;
+    std::string path;
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    FakePrompts prompts;
+    TonalyxWindows windows = CreateWindows(*state, prompts);
+};
+
+void BM_WorstErrorCheckClickUntilShown(benchmark::State& benchState)
+{
+    DamagedViewer viewer;
+    for (auto _ : benchState) viewer.Check();
+    // 1000 tones of 216 failing rules, three lines each, under the two-line header.
+    if (viewer.Memo().LineCount() != 648002 || !viewer.Memo().isVisible())
+        benchState.SkipWithError("the check did not fill the list");
+    benchState.counters["lines"] = viewer.Memo().LineCount();
+    benchState.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_WorstErrorCheckClickUntilShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WorstErrorListScrollAPage(benchmark::State& benchState)
+{
+    DamagedViewer viewer;
+    viewer.Check();
+    QScrollBar* bar = viewer.Memo().verticalScrollBar();
+    if (!viewer.Memo().isVisible() || bar->maximum() < 600000) benchState.SkipWithError("the list is not shown whole");
+    int value = 0;
+    for (auto _ : benchState) {
+        value = (value + 100003) % (bar->maximum() + 1);
+        bar->setValue(value);
+        // grab() paints for certain; a headless repaint() may skip the work.
+        benchmark::DoNotOptimize(viewer.Memo().grab());
+    }
+}
+BENCHMARK(BM_WorstErrorListScrollAPage)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstErrorListTypeOneLine(benchmark::State& benchState)
+{
+    DamagedViewer viewer;
+    viewer.Check();
+    ErrorMemo& memo = viewer.Memo();
+    int row = 0;
+    for (auto _ : benchState) {
+        row = (row + 99991) % memo.LineCount();
+        const QModelIndex line = memo.model()->index(row, 0);
+        memo.scrollTo(line);
+        memo.setCurrentIndex(line);
+        memo.edit(line);
+        auto* editor = memo.findChild<QLineEdit*>();
+        if (!editor) {
+            benchState.SkipWithError("no line editor");
+            break;
+        }
+        QTest::keyClicks(editor, "ok");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(memo.grab());
+    }
+}
+BENCHMARK(BM_WorstErrorListTypeOneLine)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstErrorListSave(benchmark::State& benchState)
+{
+    DamagedViewer viewer;
+    viewer.Check();
+    for (auto _ : benchState) {
+        viewer.windows.Main->btnSaveErrorsToFile->show();
+        viewer.windows.Main->btnSaveErrorsToFile->click();
+    }
+    benchState.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_WorstErrorListSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

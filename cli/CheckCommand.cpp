@@ -7,6 +7,7 @@
 
 #include "check/ErrorCheck.h"
 #include "cli/CliCommand.h"
+#include "cli/Latin1.h"
 #include "sound/FileRead.h"
 #include "sound/FileWrite.h"
 
@@ -48,12 +49,13 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
     }
 }
 
-// The memo's lines and the summary. The file's name is the user's own,
-// already in the terminal's encoding; only the tone names in the entries are
-// Latin-1.
-void WriteBlock(std::ostream& out, std::string_view fileName, const ErrorCheckResult& result, const std::string& summary)
+// The memo's lines and the summary. The memo holds Latin-1, its header
+// included, as the viewer does; the summary is the message box's text, which
+// names the file as the system spells it.
+void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheckResult& result,
+                const std::string& summary)
 {
-    const std::string header = ErrorListHeader(fileName) + "\n\n";
+    const std::string header = Latin1ToUtf8(ErrorListHeader(latin1Name)) + "\n\n";
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
     WriteLatin1AsUtf8(out, result.Text);
     const std::string tail = summary + "\n";
@@ -90,13 +92,15 @@ public:
         }
 
         const std::string_view fileName = FileNameOf(path);
+        const std::string latin1Name = Utf8ToLatin1(fileName);
         const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
-        WriteBlock(session_.out, fileName, result, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
+        WriteBlock(session_.out, latin1Name, result,
+                   ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
         if (save_) {
             const std::string target = std::string(FolderOf(path)) + ErrorFileName(fileName);
-            if (const auto failed = ReplaceFile(target, ErrorFileText(fileName, result))) Problem(*failed);
+            if (const auto failed = ReplaceFile(target, ErrorFileText(latin1Name, result))) Problem(*failed);
         }
     }
 

@@ -15,3 +15,8 @@ std::string Latin1ToPrintableUtf8(std::string_view latin1);
 // Appends "\xHH" for one byte: how the tool shows a byte that must not reach
 // a terminal as it is.
 void AppendHexEscape(std::string& out, unsigned char code);
+
+// A file name as the viewer's label turns it into the lists' Latin-1: a
+// path is the system's bytes, normally UTF-8, so "Flöte.lib" keeps its "ö";
+// what Latin-1 cannot hold becomes "?".
+std::string Utf8ToLatin1(std::string_view utf8);

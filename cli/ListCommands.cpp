@@ -18,34 +18,6 @@ struct ListOptions {
     bool save = false;
 };
 
-// The lists hold Latin-1 text, as the viewer's label turns the file's name
-// into it: a path is the system's bytes, normally UTF-8, so a name such as
-// "Flöte.lib" keeps its "ö"; what Latin-1 cannot hold becomes "?".
-std::string Utf8ToLatin1(std::string_view utf8)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        std::uint32_t code = lead & (0x7Fu >> length);
-        std::size_t used = 1;
-        while (used < length && i + used < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + used]) & 0xC0) == 0x80) {
-            code = code << 6 | (static_cast<unsigned char>(utf8[i + used]) & 0x3F);
-            ++used;
-        }
-        const bool whole = length > 1 && used == length;
-        out += whole && code >= 0x80 && code <= 0xFF ? static_cast<char>(code) : '?';
-        i += used;
-    }
-    return out;
-}
-
 // Prints the lines and, with --save, first writes the file the viewer's save
 // writes, into the sound file's folder. A failed save prints nothing: exit 2
 // then means the run did nothing.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the start window and of the viewer showing
-# tone 1 of the demo library, on a private virtual display, so they can be
-# made again on any machine after the layout changes.
+# Takes the README's pictures of the start window, of the viewer showing
+# tone 1 of the demo library, of that library's sound list and of its error
+# check, on a private virtual display, so they can be made again on any
+# machine after the layout changes.
 #
 #   tools/TakePictures.sh [BUILD_DIR]
 #
@@ -19,8 +20,15 @@ readonly step_timeout="${PICTURES_TIMEOUT:-30}"
 
 readonly start_size="794x275"
 readonly viewer_size="880x607"
+readonly list_size="759x446"
 # Middle of "Choose SynthWorks library file" (24,103; 169x97) in the start window.
 readonly lib_button_x=$((24 + 169 / 2)) lib_button_y=$((103 + 97 / 2))
+# In the viewer, whose tone panel starts at 8,8: "Show sound list" (15,436;
+# 118x45) and "Check library for errors" (664,376; 129x49). In the list
+# window: "Close" (552,368; 161x56).
+readonly list_button_x=$((8 + 15 + 118 / 2)) list_button_y=$((8 + 436 + 45 / 2))
+readonly check_button_x=$((8 + 664 + 129 / 2)) check_button_y=$((8 + 376 + 49 / 2))
+readonly close_button_x=$((552 + 161 / 2)) close_button_y=$((368 + 56 / 2))
 
 # A failed wait leaves a picture of the whole screen behind, which usually
 # tells at once what stood in the way (a message box, a dialog left open).
@@ -184,5 +192,30 @@ done
 
 viewer_id="$(wait_for_window "the viewer" '^Tonalyx$' "$viewer_size")"
 take_picture "$viewer_id" "$out_dir/viewer.png"
+
+xdotool mousemove --window "$viewer_id" "$list_button_x" "$list_button_y" click 1
+list_id="$(wait_for_window "the sound list" '^Sound list$' "$list_size")"
+take_picture "$list_id" "$out_dir/sound-list.png"
+# Out of the way: a grab takes whatever lies on top of the window.
+xdotool mousemove --window "$list_id" "$close_button_x" "$close_button_y" click 1
+
+xdotool mousemove --window "$viewer_id" "$check_button_x" "$check_button_y" click 1
+# The summary box has the program's title too, and neither the viewer's size
+# nor the start window's.
+deadline=$((SECONDS + step_timeout))
+while :; do
+    [ "$SECONDS" -lt "$deadline" ] || die "no summary after the error check within ${step_timeout}s"
+    box_id=""
+    for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Tonalyx$' 2>/dev/null); do
+        size="$(window_size "$id")"
+        [ "$size" != "$viewer_size" ] && [ "$size" != "$start_size" ] && box_id="$id"
+    done
+    [ -n "$box_id" ] && break
+    sleep 0.1
+done
+wait_until_settled "$box_id" "the summary box"
+timeout 5 xdotool windowfocus --sync "$box_id" 2>/dev/null || true
+xdotool key Return
+take_picture "$viewer_id" "$out_dir/error-check.png"
 
 echo "done in ${SECONDS}s"

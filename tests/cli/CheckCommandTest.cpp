@@ -111,6 +111,17 @@ TEST_F(CheckCommandTest, SaveWritesEachListInLatin1WithCrLfBesideItsFile)
     EXPECT_EQ(TextOf(ReadAll(In("err-BANK.txt"))), "Error(s) in BANK.SND:\r\n\r\n");
 }
 
+TEST_F(CheckCommandTest, AFileNameBeyondAsciiIsLatin1InTheListAsInTheViewer)
+{
+    const std::string flute = dir.Write("Fl\u00F6te.snd", ReadAll(bank));
+    const CliResult run = RunTool({"check", "--save", flute});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.starts_with("Error(s) in Fl\u00F6te.snd:\n\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("Sound bank Fl\u00F6te.snd has 1 error(s)\n")) << run.out;
+    // The file's name keeps the system's spelling; its text is Latin-1.
+    EXPECT_TRUE(TextOf(ReadAll(In("err-Fl\u00F6te.txt"))).starts_with("Error(s) in Fl\xF6te.snd:\r\n"));
+}
+
 TEST_F(CheckCommandTest, AFailedSaveIsReportedAndTheNextFileIsStillChecked)
 {
     // Running as root a read-only folder can still be written; a folder

@@ -139,6 +139,15 @@ TEST_F(ErrorCheckWindowTest, SaveWritesEveryLineTheUserSeesAndHidesTheButton)
     EXPECT_NE(Bytes(saved).find(" (WG PCM Wave Number)\r\n"), std::string::npos);
 }
 
+TEST_F(ErrorCheckWindowTest, AFileNameBeyondAsciiIsLatin1InTheSavedList)
+{
+    Open("btnSyBa", Write("Fl\u00F6te.snd", DamagedBank(SoundFileKind::SynthWorksBank)));
+    Click("btnErrCheck");
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Sound bank Fl\u00F6te.snd has 2 error(s)"});
+    Click("btnSaveErrorsToFile");
+    EXPECT_TRUE(Bytes((dir.Path() / "err-Fl\u00F6te.txt").string()).starts_with("Error(s) in Fl\xF6te.snd:\r\n"));
+}
+
 TEST_F(ErrorCheckWindowTest, ASaveThatFailsSaysSoAndKeepsTheButton)
 {
     Open("btnSyBa", Write("BANK.SND", DamagedBank(SoundFileKind::SynthWorksBank)));
