@@ -127,3 +127,12 @@ std::string Latin1Bytes(const QString& text)
     }
     return bytes;
 }
+
+void CentreOnceOver(QWidget* window, const QWidget* over, bool& placed)
+{
+    if (placed || !over) return;
+    placed = true;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    window->move(frame.topLeft());
+}

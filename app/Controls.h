@@ -60,6 +60,10 @@ WrapButton* MakeButton(QWidget* parent, const char* name, const QString& caption
 // client area, the default font and its background.
 void SetUpWindow(QWidget* window, const char* name, int width, int height, const QColor& background);
 
+// Centres `window` over `over` the first time it is shown; after that it
+// stays where the user put it. `placed` remembers the first time.
+void CentreOnceOver(QWidget* window, const QWidget* over, bool& placed);
+
 void SetTextColor(QWidget* widget, const QColor& color);
 void SetBackground(QWidget* widget, const QColor& color);
 

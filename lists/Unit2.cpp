@@ -111,12 +111,7 @@ void TForm2::AddLines(const std::vector<std::string>& latin1Lines, std::size_t f
 
 void TForm2::ShowList(const QString& caption, const QString& saveCaption, const QString& printCaption)
 {
-    if (!placed_ && mainWindow_) {
-        placed_ = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(mainWindow_->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnceOver(this, mainWindow_, placed_);
     show();
     raise();
     activateWindow();

@@ -342,12 +342,7 @@ void TMain::AddBuiltInVocabulary()
 
 void TMain::ShowViewer()
 {
-    if (!placed_ && startWindow_) {
-        placed_ = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(startWindow_->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnceOver(this, startWindow_, placed_);
     show();
     raise();
     activateWindow();
