@@ -1,6 +1,6 @@
 #include "check/ErrorCheck.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "sound/FileWrite.h"
 #include "sound/ToneRecord.h"
@@ -165,8 +165,8 @@ char* PutDecimal(char* out, std::uint32_t value)
 
 char* Put(char* out, std::string_view text)
 {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    // std::copy, not memcpy: an empty view may carry a null pointer.
+    return std::copy(text.begin(), text.end(), out);
 }
 
 // The 256 bytes of one slot; a slot lying partly or wholly outside the image
