@@ -1,7 +1,9 @@
 #include "sound/FileWrite.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +25,30 @@ std::size_t EntriesIn(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
+
+// Lets no file grow past `bytes` while it lives: a full disk that holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
 
 TEST(BaseNameOf, DropsOnlyTheLastFullStopAndWhatFollows)
 {
@@ -101,6 +127,22 @@ TEST(ReplaceFile, AFileThatCannotBeCreatedIsNamedWithTheReasonAndNothingChanges)
     EXPECT_EQ(Bytes(plain), "kept");
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+TEST(ReplaceFile, AWriteThatFailsPartWayKeepsTheOldFileWholeAndLeavesNothingBeside)
+{
+    TempDir dir;
+    const fs::path target = dir.Path() / "list.txt";
+    std::ofstream(target) << "old list";
+    std::optional<std::string> message;
+    {
+        FileSizeLimit limit(16);
+        message = ReplaceFile(target.string(), std::string(1000, 'x'));
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "Cannot create file \"" + target.string() + "\". File too large");
+    EXPECT_EQ(Bytes(target), "old list");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 }  // namespace

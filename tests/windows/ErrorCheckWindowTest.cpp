@@ -83,12 +83,18 @@ TEST_F(ErrorCheckWindowTest, ACleanLibraryOnlySaysSoAndLeavesTheListAsItWas)
 
 TEST_F(ErrorCheckWindowTest, ASysExBankIsNotChecked)
 {
+    // Even right after a bank with errors: the count starts again, so nothing is offered to save.
+    Open("btnSyBa", Write("BANK.SND", DamagedBank(SoundFileKind::SynthWorksBank)));
+    Click("btnErrCheck");
+    Click("btnChoose");
     Open("btnSYXFile", Write("Bank.syx", SoundFile(SoundFileKind::SysExBank)));
+    prompts.messages.clear();
     Click("btnErrCheck");
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"Not yet implemented for SysEx files..."});
     EXPECT_TRUE(Memo()->isHidden());
     EXPECT_EQ(Memo()->Lines(), QStringList({"Error(s) in Bank.syx:", ""}));
     EXPECT_TRUE(SaveButton()->isHidden());
+    EXPECT_EQ(state->ErrorCheck.ErrorCount, 0);
 }
 
 TEST_F(ErrorCheckWindowTest, AFileGoneBeforeTheCheckLeavesOnlyTheHeader)

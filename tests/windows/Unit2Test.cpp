@@ -193,11 +193,14 @@ TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
         const char* button;
         const char* list;
         const char* saved;
+        bool titleWraps;  // the file holds the title whole, not as the window wraps it
     };
     const Case cases[] = {
-        {"a.b.syx", "btnSYXFile", "btnShowList", "a.b.txt"},
-        {"NoDot", "btnSyLib", "btnShowList", "NoDot.txt"},
-        {"Bank.snd", "btnSyBa", "btnShowPatch", "Bank_patch.txt"},
+        {"a.b.syx", "btnSYXFile", "btnShowList", "a.b.txt", false},
+        {"NoDot", "btnSyLib", "btnShowList", "NoDot.txt", false},
+        {"Bank.snd", "btnSyBa", "btnShowPatch", "Bank_patch.txt", false},
+        {"A library whose name is wider than the list window.lib", "btnSyLib", "btnShowList",
+         "A library whose name is wider than the list window.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -219,6 +222,7 @@ TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
         const std::string bytes = Bytes(saved);
         EXPECT_EQ(bytes, JoinWithCrLf(expected));
         EXPECT_TRUE(bytes.ends_with("\r\n\r\n"));
+        EXPECT_EQ(Form2().ShownLines().size() > Lines().size(), c.titleWraps);
         EXPECT_EQ(std::filesystem::current_path(), dir.Path());
     }
     // Bytes above 127 are written as single Latin-1 bytes.
@@ -258,7 +262,8 @@ TEST_F(ListWindowTest, ASaveThatCannotCreateItsFileSaysSoAndKeepsTheEarlierFile)
 
 TEST_F(ListWindowTest, ALibraryListPrintsOnSeveralPagesLineByLine)
 {
-    Open("btnSyLib", Write("Print.lib", NamedLibrary()));
+    // A name this long makes the window wrap the title, which prints as its pieces.
+    Open("btnSyLib", Write("A library whose name is wider than the list window.lib", NamedLibrary()));
     Click("btnShowList");
     prompts.printFile = (dir.Path() / "printed.pdf").string();
     FindInList<QPushButton>("btnPrintList")->click();
@@ -287,7 +292,7 @@ TEST_F(ListWindowTest, ALibraryListPrintsOnSeveralPagesLineByLine)
     }
     ASSERT_EQ(printed.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(printed[i], shown[i]) << "line " << i;
-    EXPECT_GE(Form2().ShownLines().size(), 253);
+    EXPECT_GT(Form2().ShownLines().size(), 253);
 }
 
 TEST_F(ListWindowTest, PrintingWithoutAPrinterOrWithAFailingJobSaysSo)
