@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/AppState.h"
 #include "app/Startup.h"
@@ -24,6 +26,13 @@ protected:
     {
         InitAppState(*state);
         windows = CreateWindows(*state, prompts);
+    }
+    // A save makes the sound file's folder current, and that folder goes
+    // with the test; the next test must start where this one did.
+    ~WindowTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(startFolder, ignored);
     }
 
     TForm1& Form1() { return *windows.Form1; }
@@ -75,6 +84,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
 
+    const std::filesystem::path startFolder = std::filesystem::current_path();
     TempDir dir;
     FakePrompts prompts;
     std::unique_ptr<AppState> state;
