@@ -50,6 +50,11 @@ PrintOutcome PrintListLines(const QStringList& lines, const QFont& font, const Q
             top = 0;
         }
         painter.drawText(0, top + metrics.ascent(), line);
+        // A spooler that fails mid-job gets no further line.
+        if (printer.printerState() == QPrinter::Error) {
+            painter.end();
+            return PrintOutcome::IoError;
+        }
         top += lineHeight;
     }
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::IoError;
