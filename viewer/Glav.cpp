@@ -358,11 +358,7 @@ int TMain::CheckedPartialOr(int current) const
 void TMain::btnStreamClick()
 {
     HandlerChain::Scope scope(chain_);
-    if (auto error = LoadFileImage(state_.FilePath, state_.Image)) {
-        chain_.Fail();
-        prompts_.ShowMessage(*error);
-        return;
-    }
+    if (!LoadImageOrFail()) return;
     state_.PartialIndex = CheckedPartialOr(state_.PartialIndex);
     const ToneInputs inputs{state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex};
     Paint(BuildToneView(state_.Image, inputs, vocabulary_));
