@@ -241,6 +241,20 @@ void ForEachFailure(const std::uint8_t* tone, Entry&& entry)
 
 bool WithNote(const RuleStep& step, std::uint8_t value) { return step.withD110Note && value <= kD110VeloSensLimit; }
 
+// Calls `tone(t, bytes)` for each slot t = 1..toneCount in which a rule
+// fails; a slot wholly outside the image reads as zeros and has none.
+template <typename Tone>
+void ForEachDamagedTone(const FileImage& image, int toneCount, std::int64_t dataOffset, Tone&& tone)
+{
+    Slot spare{};
+    for (int t = 1; t <= toneCount; ++t) {
+        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
+        if (OutsideImage(address)) continue;
+        const std::uint8_t* bytes = SlotBytes(image, address, spare);
+        if (AnyRuleFails(bytes)) tone(static_cast<std::uint32_t>(t), bytes);
+    }
+}
+
 }  // namespace
 
 int ErrorCheckToneCount(SoundFileKind kind)
@@ -261,16 +275,11 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
     // into one buffer allocated once. A full library of damaged tones gives
     // some 17 MB of entries.
     ErrorCheckResult result;
-    Slot spare{};
     std::size_t size = 0;
     std::uint32_t count = 0;
     std::int64_t lines = 0;
-    for (int t = 1; t <= toneCount; ++t) {
-        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
-        if (OutsideImage(address)) continue;
-        const std::uint8_t* tone = SlotBytes(image, address, spare);
-        if (!AnyRuleFails(tone)) continue;
-        const std::size_t toneLineSize = MakeToneLine(static_cast<std::uint32_t>(t), tone).size;
+    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+        const std::size_t toneLineSize = MakeToneLine(t, tone).size;
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
             ++count;
             const bool note = WithNote(step, value);
@@ -278,18 +287,14 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
                     (note ? kD110Note.size() + 1 : 0) + 1;
             lines += note ? 4 : 3;
         });
-    }
+    });
     if (count == 0) return result;
 
     result.Text.resize(size);
     char* out = result.Text.data();
     std::uint32_t number = 0;
-    for (int t = 1; t <= toneCount; ++t) {
-        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
-        if (OutsideImage(address)) continue;
-        const std::uint8_t* tone = SlotBytes(image, address, spare);
-        if (!AnyRuleFails(tone)) continue;
-        const ToneLine toneLine = MakeToneLine(static_cast<std::uint32_t>(t), tone);
+    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+        const ToneLine toneLine = MakeToneLine(t, tone);
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
             out = PutDecimal(out, ++number);
             out = Put(out, toneLine.View());
@@ -303,7 +308,7 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
             }
             *out++ = '\n';
         });
-    }
+    });
     result.ErrorCount = static_cast<std::int32_t>(count);
     result.LineCount = lines;
     return result;

@@ -109,24 +109,18 @@ void TForm2::SetListLook(Qt::Alignment alignment)
 
 void TForm2::AddLine(const QString& line) { Memo1->appendPlainText(line); }
 
-void TForm2::AddLines(const std::vector<std::string>& latin1Lines, std::size_t from)
-{
-    for (std::size_t i = from; i < latin1Lines.size(); ++i) AddLine(FromLatin1(latin1Lines[i]));
-}
-
-void TForm2::ShowList(const QString& caption, const QString& saveCaption, const QString& printCaption)
+void TForm2::FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from)
 {
     CentreOnceOver(this, mainWindow_, placed_);
     show();
     raise();
     activateWindow();
-    setWindowTitle(caption);
-    btnSaveList->setText(saveCaption);
-    btnPrintList->setText(printCaption);
-}
+    setWindowTitle(patchList ? QStringLiteral("Patch list") : QStringLiteral("Sound list"));
+    btnSaveList->setText(patchList ? QStringLiteral("Save patch list") : QStringLiteral("Save sound list"));
+    btnPrintList->setText(patchList ? QStringLiteral("Print patch list") : QStringLiteral("Print sound list"));
 
-void TForm2::FocusStart()
-{
+    for (std::size_t i = from; i < latin1Lines.size(); ++i) AddLine(FromLatin1(latin1Lines[i]));
+
     Memo1->setFocus();
     QTextCursor cursor = Memo1->textCursor();
     cursor.movePosition(QTextCursor::Start);

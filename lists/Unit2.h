@@ -36,11 +36,11 @@ public:
     void ClearLines();
     void SetListLook(Qt::Alignment alignment);
     void AddLine(const QString& line);
-    void AddLines(const std::vector<std::string>& latin1Lines, std::size_t from = 0);
-    // Shows the window (an open one comes to the front) and sets its captions.
-    void ShowList(const QString& caption, const QString& saveCaption, const QString& printCaption);
-    // Focus on the text, caret at its start, nothing selected.
-    void FocusStart();
+    // The list's last steps, once its file was read: shows the window (an
+    // open one comes to the front) with the list's captions, adds the lines
+    // from `from` on, and puts the focus on the text with the caret at its
+    // start and nothing selected.
+    void FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from);
 
     // The lines as the list built them, and as the window shows them, wrapped.
     QStringList Lines() const;

@@ -544,10 +544,7 @@ void TMain::btnShowListClick()
     listWindow_->AddLine(QString());
     if (!LoadImageOrFail()) return;
     const std::vector<std::string> lines = BuildSoundList(state_.Image, kind, state_.DataOffset, libName);
-    listWindow_->ShowList(QStringLiteral("Sound list"), QStringLiteral("Save sound list"),
-                          QStringLiteral("Print sound list"));
-    listWindow_->AddLines(lines, 2);
-    listWindow_->FocusStart();
+    listWindow_->FinishList(false, lines, 2);
 }
 
 void TMain::btnShowPatchClick()
@@ -567,10 +564,7 @@ void TMain::btnShowPatchClick()
     listWindow_->AddLine(QString());
     if (!LoadImageOrFail()) return;
     const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
-    listWindow_->ShowList(QStringLiteral("Patch list"), QStringLiteral("Save patch list"),
-                          QStringLiteral("Print patch list"));
-    listWindow_->AddLines(lines, 2);
-    listWindow_->FocusStart();
+    listWindow_->FinishList(true, lines, 2);
 }
 
 void TMain::btnErrCheckClick()
