@@ -314,7 +314,16 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
     return result;
 }
 
-std::string ErrorListHeader(std::string_view fileName) { return "Error(s) in " + std::string(fileName) + ":"; }
+std::string ErrorListHeader(std::string_view fileName)
+{
+    std::string header = "Error(s) in " + std::string(fileName) + ":";
+    // As in the list titles: a CR or LF in a file name would split the
+    // header into two lines of the memo and of the saved file.
+    for (char& c : header) {
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    return header;
+}
 
 std::optional<std::string> ErrorCheckSummary(SoundFileKind kind, std::string_view fileName, std::int32_t errorCount)
 {

@@ -44,7 +44,7 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
 std::string ErrorLine(std::int32_t errorCount, std::int32_t toneCounter, std::string_view toneName,
                       int partialCounter);
 
-// "Error(s) in <fileName>:"
+// "Error(s) in <fileName>:", control characters of the name as blanks.
 std::string ErrorListHeader(std::string_view fileName);
 
 // The summary the message box shows; nothing for a SysEx bank.

@@ -1,20 +1,33 @@
 #include "sound/FileRead.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 std::string ReasonFor(int error)
 {
     return std::generic_category().message(error != 0 ? error : EIO);
 }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -23,23 +36,42 @@ std::string CannotOpenFileMessage(const std::string& path, const std::string& re
     return "Cannot open file \"" + path + "\". " + reason;
 }
 
+std::optional<std::string> NotARegularFileReason(unsigned int mode)
+{
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return ReasonFor(EISDIR);
+    if (S_ISFIFO(mode)) return "Is a named pipe, not a regular file";
+    if (S_ISSOCK(mode)) return "Is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a regular file";
+    return "Is not a regular file";
+}
+
 std::variant<std::size_t, std::string> ReadFileStart(const std::string& path, std::uint8_t* buffer, std::size_t size)
 {
     if (path.empty()) return CannotOpenFileMessage(path, ReasonFor(ENOENT));
 
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return CannotOpenFileMessage(path, ReasonFor(errno));
+    // Opening a named pipe waits for a writer, and reading a device may never
+    // end: opened without waiting, anything but a regular file is turned away
+    // before a single read.
+    int fd = -1;
+    do {
+        errno = 0;
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+    const FileDescriptor file(fd);
+
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+    if (const auto reason = NotARegularFileReason(info.st_mode)) return CannotOpenFileMessage(path, *reason);
 
     std::size_t count = 0;
     while (count < size) {
-        errno = 0;
-        const std::size_t got = std::fread(buffer + count, 1, size - count, file.get());
-        count += got;
-        if (got == 0) {
-            if (count == 0 && std::ferror(file.get())) return CannotOpenFileMessage(path, ReasonFor(errno));
-            break;
-        }
+        const ssize_t got = ::read(file.Get(), buffer + count, size - count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && count == 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+        if (got <= 0) break;  // the end, or a failure after some bytes: a short file
+        count += static_cast<std::size_t>(got);
     }
     return count;
 }

@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "sound/FileRead.h"
 
 namespace fs = std::filesystem;
@@ -76,8 +78,13 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     }
 
     // A name that already is a folder would only fail at the rename, after
-    // the whole write; say so at once, as creating it would.
-    if (fs::is_directory(target, ignored)) return CannotCreateFileMessage(path, ReasonFor(EISDIR));
+    // the whole write; say so at once, as creating it would. A named pipe or
+    // a device there is somebody's, and the rename would quietly put a plain
+    // file in its place.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (const auto reason = NotARegularFileReason(existing.st_mode)) return CannotCreateFileMessage(path, *reason);
+    }
 
     fs::path temporary;
     int error = 0;

@@ -19,7 +19,8 @@ std::string JoinWithCrLf(const std::vector<std::string>& lines);
 // Writes `bytes` to `path`, replacing any file there. The bytes go to a new
 // file beside it first, which then takes the old one's place in one rename:
 // a save that fails at any point leaves the earlier file whole, and nobody
-// ever sees half a file. A symbolic link is written through, not replaced.
+// ever sees half a file. A symbolic link is written through, not replaced;
+// a folder, named pipe or device of that name is refused, never replaced.
 // Gives the message to show on failure (CannotCreateFileMessage with `path`
 // as given), nothing on success.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes);

@@ -113,6 +113,14 @@ std::optional<std::string> ImportSemanticFile(const std::string& path, SemanticV
         return "File \"" + path + "\" is too short for a semantic file: its 255 records need " +
                std::to_string(kSemFileSize) + " bytes, and it holds " + std::to_string(bytes.size()) + ".";
     }
+    // A file in which no record names an entry (a file of zeros, most
+    // likely not a semantic file at all) would only blank every word.
+    bool namesAnEntry = false;
+    for (std::size_t record = 0; record < kSemanticWordCount; ++record)
+        namesAnEntry = namesAnEntry || bytes[record * kSemRecordSize + 17] != 0;
+    if (!namesAnEntry) {
+        return "File \"" + path + "\" is no semantic file: none of its 255 records names a word number (1 to 255).";
+    }
     vocabulary.assign(std::make_move_iterator(words->begin()), std::make_move_iterator(words->end()));
     return std::nullopt;
 }

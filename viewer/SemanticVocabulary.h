@@ -31,9 +31,10 @@ std::string SemanticWord(const SemanticVocabulary& vocabulary, std::uint8_t code
 // Reads a *.SEM file: 255 records of 18 bytes, bytes 0..15 the word (Latin-1,
 // nothing trimmed), byte 17 the entry it fills, in any order; a later record
 // replaces an earlier one of the same number, and a record numbered 0 is
-// skipped. Only when the whole file was read does its list of 255 words
-// replace the vocabulary; on failure the vocabulary stays as it was and the
-// message to show, naming the file, is returned.
+// skipped; a file whose every record is numbered 0 is refused. Only when the
+// whole file was read does its list of 255 words replace the vocabulary; on
+// failure the vocabulary stays as it was and the message to show, naming the
+// file, is returned.
 std::optional<std::string> ImportSemanticFile(const std::string& path, SemanticVocabulary& vocabulary);
 
 // The same rule on bytes already in memory (the import's decoding step).

@@ -283,6 +283,9 @@ TEST(ErrorCheck, ToneCountsAndSummariesByKind)
 TEST(ErrorCheck, HeaderFileNameAndSavedMessage)
 {
     EXPECT_EQ(ErrorListHeader("BANK.SND"), "Error(s) in BANK.SND:");
+    // A line break in the name must not split the header; 127 and up stay.
+    EXPECT_EQ(ErrorListHeader(std::string("a\x01\n\r\x1B\x1F\x7F\xE9\0.lib", 13)),
+              "Error(s) in a     \x7F\xE9 .lib:");
     EXPECT_EQ(ErrorFileName("BANK.SND"), "err-BANK.txt");
     EXPECT_EQ(ErrorFileName("my.bank.snd"), "err-my.bank.txt");
     EXPECT_EQ(ErrorFileName("BANK"), "err-BANK.txt");

@@ -1,14 +1,14 @@
 #include "sound/FileWrite.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/SoundBytes.h"
 
 namespace fs = std::filesystem;
@@ -25,30 +25,6 @@ std::size_t EntriesIn(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
-
-// Lets no file grow past `bytes` while it lives: a full disk that holds for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 TEST(BaseNameOf, DropsOnlyTheLastFullStopAndWhatFollows)
 {
@@ -108,6 +84,8 @@ TEST(ReplaceFile, AFileThatCannotBeCreatedIsNamedWithTheReasonAndNothingChanges)
     std::ofstream(plain) << "kept";
     const fs::path folder = dir.Path() / "folder.txt";
     fs::create_directory(folder);
+    const fs::path pipe = dir.Path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     struct Case {
         fs::path target;
@@ -118,6 +96,8 @@ TEST(ReplaceFile, AFileThatCannotBeCreatedIsNamedWithTheReasonAndNothingChanges)
         {dir.Path() / "missing" / "x.txt", "No such file or directory"},
         {plain / "x.txt", "Not a directory"},
         {folder, "Is a directory"},
+        // Renamed over, somebody's pipe would become a plain file.
+        {pipe, "Is a named pipe, not a regular file"},
     };
     for (const Case& c : cases) {
         const auto message = ReplaceFile(c.target.string(), "data");
@@ -126,7 +106,8 @@ TEST(ReplaceFile, AFileThatCannotBeCreatedIsNamedWithTheReasonAndNothingChanges)
     }
     EXPECT_EQ(Bytes(plain), "kept");
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u);
 }
 
 TEST(ReplaceFile, AWriteThatFailsPartWayKeepsTheOldFileWholeAndLeavesNothingBeside)

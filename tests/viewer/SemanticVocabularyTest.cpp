@@ -216,6 +216,21 @@ TEST_F(ImportSemanticFileTest, ShortFileIsRefusedByNameAndChangesNothing)
     }
 }
 
+TEST_F(ImportSemanticFileTest, FileWhoseRecordsNameNoEntryIsRefusedAndChangesNothing)
+{
+    const SemanticVocabulary before = vocabulary;
+    const auto path = dir.Write("ZEROS.SEM", std::vector<std::uint8_t>(kSemFileSize, 0));
+    EXPECT_EQ(ImportSemanticFile(path, vocabulary),
+              "File \"" + path + "\" is no semantic file: none of its 255 records names a word number (1 to 255).");
+    EXPECT_EQ(vocabulary, before);
+
+    // One record that names an entry is enough.
+    auto oneWord = std::vector<std::uint8_t>(kSemFileSize, 0);
+    oneWord[kSemFileSize - 1] = 255;
+    EXPECT_EQ(ImportSemanticFile(dir.Write("ONE.SEM", oneWord), vocabulary), std::nullopt);
+    EXPECT_EQ(SemanticWord(vocabulary, 255), std::string(16, '\0'));
+}
+
 TEST_F(ImportSemanticFileTest, FileThatCannotBeOpenedChangesNothing)
 {
     const SemanticVocabulary before = vocabulary;
