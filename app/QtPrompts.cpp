@@ -8,7 +8,32 @@
 #include <QPrinterInfo>
 #include <QUrl>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The one entry of `folder` that Qt names `name`, in the entry's own bytes.
+std::optional<std::string> EntryNamed(const std::string& folder, const QString& name)
+{
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    int count = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (QFile::decodeName(entry->d_name) != name) continue;
+        found = entry->d_name;
+        ++count;
+    }
+    ::closedir(entries);
+    return count == 1 ? found : std::nullopt;
+}
 
 // "Name|*.ext" as Qt writes a filter: "Name (*.ext)".
 QString QtFilter(const std::string& filter)
@@ -36,7 +61,25 @@ std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& request)
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return QFile::encodeName(files.front()).toStdString();
+    return FileSystemPath(files.front());
+}
+
+std::string FileSystemPath(const QString& chosen)
+{
+    const std::string encoded = QFile::encodeName(chosen).toStdString();
+    if (!chosen.contains(QChar::ReplacementCharacter) || Exists(encoded)) return encoded;
+
+    std::string path;
+    const QStringList parts = chosen.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) path += '/';
+        std::string part = QFile::encodeName(parts[i]).toStdString();
+        if (parts[i].contains(QChar::ReplacementCharacter) && !Exists(path + part)) {
+            if (auto own = EntryNamed(path, parts[i])) part = std::move(*own);
+        }
+        path += part;
+    }
+    return path;
 }
 
 void QtPrompts::ShowMessage(const std::string& text)

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "app/Prompts.h"
 
+class QString;
 class QWidget;
+
+// The file a dialog returned, as the file system spells its path. Qt holds
+// names as Unicode: the bytes of a name that is not valid UTF-8 come back as
+// U+FFFD and, encoded again, name no file. Such a part of the path is looked
+// up among its folder's entries, and the one entry Qt shows under that name
+// gives its own bytes. Without exactly one such entry the plain encoding
+// stands, and opening it reports the missing file.
+std::string FileSystemPath(const QString& chosen);
 
 // The real dialogs, message boxes and desktop shell. The only place that
 // opens anything modal.

@@ -10,7 +10,6 @@ TonalyxWindows CreateWindows(AppState& state, Prompts& prompts)
     windows.Form1->SetListWindow(windows.Form2.get());
     windows.Main->SetStartWindow(windows.Form1.get());
     windows.Main->SetListWindow(windows.Form2.get());
-    windows.Form2->SetViewer(windows.Main.get());
     windows.Form2->SetMainWindow(windows.Form1.get());
     return windows;
 }

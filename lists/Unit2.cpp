@@ -16,8 +16,8 @@
 #include "app/Controls.h"
 #include "app/Prompts.h"
 #include "lists/ListFile.h"
+#include "sound/FileRead.h"
 #include "sound/FileWrite.h"
-#include "viewer/Glav.h"
 
 namespace {
 
@@ -169,7 +169,10 @@ void TForm2::btnSaveListClick()
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
 
-    const std::string libName = viewer_ ? viewer_->LibName->text().toStdString() : std::string();
+    // The name the label shows, but as the file system spells it: a name that
+    // is not valid UTF-8 shows replacement characters in the label, and the
+    // list must still land beside the sound file under its own base name.
+    const std::string libName(FileNameOf(state_.FilePath));
     const bool patchList = windowTitle() == QLatin1String("Patch list");
     const std::string fileName = ListFileName(libName, patchList);
 

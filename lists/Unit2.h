@@ -8,7 +8,6 @@
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
-class TMain;
 struct AppState;
 class Prompts;
 
@@ -27,8 +26,6 @@ class TForm2 : public QWidget {
 public:
     TForm2(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
-    // The viewer, whose file-name label names the saved file.
-    void SetViewer(TMain* viewer) { viewer_ = viewer; }
     // The program's main window, over whose centre the list first appears.
     void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
@@ -58,7 +55,6 @@ public:
 private:
     AppState& state_;
     Prompts& prompts_;
-    TMain* viewer_ = nullptr;
     QWidget* mainWindow_ = nullptr;
     bool placed_ = false;
 };

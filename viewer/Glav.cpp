@@ -619,7 +619,8 @@ void TMain::btnSaveErrorsToFileClick()
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
 
-    const std::string fileName = ErrorFileName(LibName->text().toStdString());
+    // Named from the path's own bytes, which the label may not hold (see the list save).
+    const std::string fileName = ErrorFileName(FileNameOf(state_.FilePath));
     if (auto error = ReplaceFile(state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
         prompts_.ShowMessage(*error);
         return;
