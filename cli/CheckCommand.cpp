@@ -51,14 +51,14 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 
 // The memo's lines and the summary. The memo holds Latin-1, its header
 // included, as the viewer does; the summary is the message box's text, which
-// names the file as the system spells it.
+// names the file as the system spells it, control bytes escaped.
 void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheckResult& result,
                 const std::string& summary)
 {
     const std::string header = Latin1ToUtf8(ErrorListHeader(latin1Name)) + "\n\n";
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
     WriteLatin1AsUtf8(out, result.Text);
-    const std::string tail = summary + "\n";
+    const std::string tail = PrintablePath(summary) + "\n";
     out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cli/CliCommand.h"
+#include "cli/Latin1.h"
 #include "cli/Version.h"
 #include "sound/SoundFileKind.h"
 
@@ -113,9 +114,11 @@ std::string OneLine(std::string text)
     return text;
 }
 
+// A message names files and echoes arguments, whose bytes may be anything;
+// escaped, they can neither split the line nor reach the terminal as codes.
 void ReportStop(std::ostream& err, const std::string& message, bool withHelpHint)
 {
-    err << kProgramName << ": " << OneLine(message);
+    err << kProgramName << ": " << PrintablePath(message);
     if (withHelpHint) err << " (see " << kProgramName << " --help)";
     err << '\n';
 }
@@ -144,13 +147,13 @@ int ParseAndRun(CLI::App& app, const std::vector<Command>& commands, const Sessi
         app.exit(done, session.out, session.err);
         return kExitDone;
     } catch (const CLI::ParseError& error) {
-        ReportStop(session.err, error.what(), true);
+        ReportStop(session.err, OneLine(error.what()), true);
         return kExitUsage;
     } catch (const StopRun& stop) {
         ReportStop(session.err, stop.what(), stop.withHelpHint);
         return kExitUsage;
     } catch (const std::exception& unexpected) {
-        ReportStop(session.err, unexpected.what(), false);
+        ReportStop(session.err, OneLine(unexpected.what()), false);
         return kExitUsage;
     }
 }

@@ -47,6 +47,21 @@ void AppendHexEscape(std::string& out, unsigned char code)
     out += kHex[code & 0xF];
 }
 
+std::string PrintablePath(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) {
+            AppendHexEscape(out, code);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string Utf8ToLatin1(std::string_view utf8)
 {
     std::string out;

@@ -16,6 +16,12 @@ std::string Latin1ToPrintableUtf8(std::string_view latin1);
 // a terminal as it is.
 void AppendHexEscape(std::string& out, unsigned char code);
 
+// Text that names a path, as UTF-8 for a terminal: a path is the system's
+// bytes, normally UTF-8 already, and only control bytes (0x00-0x1F, 0x7F)
+// need taming, as "\xHH". A file name holding ESC or CR must neither steer
+// the terminal nor split a message in two.
+std::string PrintablePath(std::string_view path);
+
 // A file name as the viewer's label turns it into the lists' Latin-1: a
 // path is the system's bytes, normally UTF-8, so "Flöte.lib" keeps its "ö";
 // what Latin-1 cannot hold becomes "?".

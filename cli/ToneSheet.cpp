@@ -59,22 +59,6 @@ SheetRow TestedRow(std::string caption, const ToneField& field, const ParamRow& 
     return sheetRow;
 }
 
-// A path is the system's bytes, normally UTF-8 already; only control bytes
-// need taming before they reach a terminal.
-std::string PrintablePath(std::string_view path)
-{
-    std::string out;
-    for (const char c : path) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7F) {
-            AppendHexEscape(out, code);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string AddressText(std::int64_t address)
 {
     std::ostringstream text;
