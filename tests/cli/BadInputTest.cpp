@@ -134,6 +134,9 @@ struct Row {
     std::function<Expected(const TempDir&)> make;
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 std::string In(const TempDir& dir, const std::string& name) { return (dir.Path() / name).string(); }
 
 const Row kRows[] = {

@@ -50,6 +50,9 @@ struct Row {
     std::string writtenHas{};           // found in the first of them, when it matters
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 // Tone 2 has ENV mode 2: one error.
 SoundFile DamagedLibrary() { return SoundFile(SoundFileKind::Library).Tone(2, ToneBytes().Name("Broken    ").Byte(13, 2)); }
 
