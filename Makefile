@@ -75,3 +75,17 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# The Debian package, from the build above: dpkg-shlibdeps (dpkg-dev) finds
+# the packages of the libraries the programs link, and CPack reads the
+# binaries' type with `file`.
+PACKAGE_TOOLS := dpkg-dev file
+
+.PHONY: package check-package
+package: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_TOOLS)"
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs the package into a scratch Debian 12 and starts both programs there.
+check-package: package
+	tools/CheckPackage.sh $(BUILD_DIR)

@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/Controls.h"
 #include "app/Prompts.h"
+#include "app/Version.h"
 #include "sound/FileRead.h"
 #include "viewer/Glav.h"
 
@@ -87,7 +88,7 @@ TForm1::TForm1(AppState& state, Prompts& prompts, QWidget* parent)
     SetTextColor(Label1, WindowColor::Lime);
     Label1->adjustSize();
 
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Version 3.3"), 216, 64);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Version ") + QString::fromLatin1(kTonalyxVersion), 216, 64);
     Label2->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
     SetTextColor(Label2, WindowColor::Yellow);
     Label2->adjustSize();

@@ -10,7 +10,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/Latin1.h"
-#include "cli/Version.h"
+#include "app/Version.h"
 #include "sound/SoundFileKind.h"
 
 namespace {
@@ -82,7 +82,30 @@ namespace {
 
 // ---- help ----
 
-std::string HelpFooter()
+struct Example {
+    std::string_view command;  // the command it shows, empty for the tool as a whole
+    std::string_view line;
+    std::string_view says;
+};
+
+// One example at least for every command and every option, so that a reader
+// of any --help sees each of them used.
+constexpr Example kExamples[] = {
+    {"tone", "tonalyx-cli tone Strings.lib 12", "tone 12, partial 1, as a sheet"},
+    {"tone", "tonalyx-cli tone BANK.SYX 3 --partial 2 --json", "partial 2 of tone 3 as one JSON object"},
+    {"tone", "tonalyx-cli tone Strings.lib 7 --sem MyWords.sem", "semantic words from a .SEM file"},
+    {"tone", "tonalyx-cli --kind snd tone bank.bin 64", "a bank whose name does not tell its kind"},
+    {"sounds", "tonalyx-cli sounds Strings.lib --save", "the sound list, also saved as Strings.txt"},
+    {"patches", "tonalyx-cli patches BANK.D10 --save", "the patch list, also saved as BANK_patch.txt"},
+    {"check", "tonalyx-cli check banks/*.snd --save", "every bank checked, each list saved as err-NAME.txt"},
+    {"check", "tonalyx-cli --kind d10 check old/*.bin", "files whose names do not tell their kind"},
+    {"check", "tonalyx-cli check Strings.lib || echo \"exit $?\"", "1: damaged tones, 2: not checked"},
+    {"", "tonalyx-cli tone --help", "the help of one command"},
+    {"", "tonalyx-cli --version", "the version, as the viewer's start window shows it"},
+};
+
+// `command` empty: the whole tool's help, with every example.
+std::string HelpFooter(std::string_view command)
 {
     std::string text = "Kinds (from the file's extension, case-insensitive, or from --kind):\n";
     for (int number = 1; number <= 4; ++number) {
@@ -96,13 +119,13 @@ std::string HelpFooter()
             "  0  done; for check: no file had errors\n"
             "  1  check: a file had errors\n"
             "  2  usage error, or a file that cannot be read or checked (one line on stderr)\n"
-            "\nExamples:\n"
-            "  tonalyx-cli tone Strings.lib 12\n"
-            "  tonalyx-cli tone BANK.SYX 3 --partial 2 --json\n"
-            "  tonalyx-cli --kind snd tone bank.bin 64 --sem MyWords.sem\n"
-            "  tonalyx-cli sounds Strings.lib --save\n"
-            "  tonalyx-cli patches BANK.D10\n"
-            "  tonalyx-cli check *.snd --save\n";
+            "\nExamples:\n";
+    for (const Example& example : kExamples) {
+        if (!command.empty() && example.command != command) continue;
+        std::string line(example.line);
+        line.resize(std::max<std::size_t>(line.size() + 2, 50), ' ');
+        text += "  " + line + std::string(example.says) + "\n";
+    }
     return text;
 }
 
@@ -160,25 +183,31 @@ int ParseAndRun(CLI::App& app, const std::vector<Command>& commands, const Sessi
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+std::unique_ptr<CliTool> MakeCliTool()
 {
-    CLI::App app{"Shows the tones of Roland D-20 sound files, read-only, as the Tonalyx viewer does.",
-                 kProgramName};
+    auto tool = std::make_unique<CliTool>();
+    CLI::App& app = tool->app;
+    app.name(kProgramName);
+    app.description("Shows the tones of Roland D-20 sound files, read-only, as the Tonalyx viewer does.");
     app.set_version_flag("--version", std::string(kProgramName) + " " + kTonalyxVersion,
                          "Print the version and exit");
     app.fallthrough();  // so --kind may also follow the command
-    // Set before the commands are added, which inherit it: their help needs the kinds' limits too.
-    app.footer(HelpFooter());
+    app.footer(HelpFooter(""));
 
-    GlobalOptions global;
-    app.add_option("--kind", global.kindWord, "File kind, overriding the extension: lib, snd, d10 or syx")
+    app.add_option("--kind", tool->global.kindWord, "File kind, overriding the extension: lib, snd, d10 or syx")
         ->type_name("KIND");
 
-    const std::vector<Command> commands{AddToneCommand(app, global), AddSoundsCommand(app, global),
-                                        AddPatchesCommand(app, global), AddCheckCommand(app, global)};
+    tool->commands = {AddToneCommand(app, tool->global), AddSoundsCommand(app, tool->global),
+                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global)};
+    for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
+    return tool;
+}
 
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<CliTool> tool = MakeCliTool();
     const Session session{out, err, ShouldColor(out)};
-    const int code = ParseAndRun(app, commands, session, args);
+    const int code = ParseAndRun(tool->app, tool->commands, session, args);
     // A full disk or a closed pipe must not pass for a finished run.
     if (!out.flush()) {
         ReportStop(err, "cannot write the output", false);

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -71,6 +73,16 @@ FileImage& LoadImage(const std::string& path);
 // The same, but gives the message instead of stopping, for commands that go
 // on with their next file.
 const FileImage* TryLoadImage(const std::string& path, std::string& message);
+
+// The whole command line as RunCli parses it. The tests walk the same app, so
+// an option added without help text or a man page entry cannot slip through.
+// The commands hold on to `global`: the tool never moves.
+struct CliTool {
+    CLI::App app;
+    GlobalOptions global;
+    std::vector<Command> commands;
+};
+std::unique_ptr<CliTool> MakeCliTool();
 
 Command AddToneCommand(CLI::App& app, const GlobalOptions& global);
 Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global);
