@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,15 +100,40 @@ public:
                    ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
-        if (save_) {
-            const std::string target = std::string(FolderOf(path)) + ErrorFileName(fileName);
-            if (const auto failed = ReplaceFile(target, ErrorFileText(latin1Name, result))) Problem(*failed);
-        }
+        if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), ErrorFileText(latin1Name, result));
     }
 
     int Code() const { return code_; }
 
 private:
+    // BANK.SND and BANK.D10 in one folder both save as err-BANK.txt. The
+    // second save would silently replace the list this run has just written,
+    // so it is refused and reported instead; the same file named twice may
+    // save again.
+    void Save(const std::string& source, const std::string& target, const std::string& text)
+    {
+        const std::string targetKey = SameFileKey(target);
+        const auto earlier = savedFrom_.find(targetKey);
+        if (earlier != savedFrom_.end() && earlier->second.key != SameFileKey(source)) {
+            Problem("Cannot save the error list of " + Quoted(source) + " as " + Quoted(target) + ": it holds the list of " +
+                    Quoted(earlier->second.path) + ", saved by this run");
+            return;
+        }
+        if (const auto failed = ReplaceFile(target, text)) {
+            Problem(*failed);
+            return;
+        }
+        savedFrom_[targetKey] = {source, SameFileKey(source)};
+    }
+
+    // One spelling for every way of naming a path: ./a, a and dir/../a meet.
+    static std::string SameFileKey(const std::string& path)
+    {
+        std::error_code ignored;
+        const std::filesystem::path full = std::filesystem::weakly_canonical(path, ignored);
+        return full.empty() ? path : full.string();
+    }
+
     void Problem(const std::string& message)
     {
         // What was printed before stays before the problem, also on a terminal
@@ -120,6 +147,11 @@ private:
     const GlobalOptions& global_;
     bool save_;
     int code_ = kExitDone;
+    struct SavedFrom {
+        std::string path;
+        std::string key;
+    };
+    std::map<std::string, SavedFrom> savedFrom_;  // by the saved file's key
 };
 
 int RunCheck(const Session& session, const GlobalOptions& global, const CheckOptions& options)

@@ -134,6 +134,23 @@ TEST_F(CheckCommandTest, AFailedSaveIsReportedAndTheNextFileIsStillChecked)
     EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
 }
 
+TEST_F(CheckCommandTest, TwoBanksThatShareAnErrorFileNameDoNotOverwriteEachOthersList)
+{
+    dir.Write("BANK.d10", SoundFile(SoundFileKind::CagedArtsBank).Bytes());
+    // Spelled another way, the folder is still the same.
+    const std::string twin = (dir.Path() / "." / "BANK.d10").string();
+    const CliResult run = RunTool({"check", "--save", bank, twin, good});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, kBankBlock + "Error(s) in BANK.d10:\n\nSound bank BANK.d10 has no errors\n" + kGoodBlock);
+    EXPECT_NE(run.err.find("of \"" + twin + "\" as"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the list of \"" + bank + "\""), std::string::npos) << run.err;
+    EXPECT_TRUE(TextOf(ReadAll(In("err-BANK.txt"))).starts_with("Error(s) in BANK.SND:\r\n")) << "the first list stays";
+    EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
+
+    // The same bank named twice is no clash.
+    EXPECT_EQ(RunTool({"check", "--save", bank, bank}).code, 1);
+}
+
 TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
 {
     auto exitCode = [](const std::string& arguments) {
