@@ -27,7 +27,7 @@ int PrintAndSave(const Session& session, const ListOptions& options, const std::
     if (options.save) {
         const std::string_view file = options.file;
         const std::string path = std::string(FolderOf(file)) + ListFileName(FileNameOf(file), patchList);
-        if (const auto message = ReplaceFile(path, JoinWithCrLf(lines))) StopForFile(*message);
+        if (const auto message = ReplaceFileMadeFrom(options.file, path, JoinWithCrLf(lines))) StopForFile(*message);
     }
     for (const std::string& line : lines) session.out << Latin1ToUtf8(line) << '\n';
     return kExitDone;

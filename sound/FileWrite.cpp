@@ -110,3 +110,16 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     fs::remove(temporary, ignored);
     return CannotCreateFileMessage(path, ReasonFor(error));
 }
+
+std::optional<std::string> ReplaceFileMadeFrom(const std::string& source, const std::string& path,
+                                               std::string_view bytes)
+{
+    struct stat sound {};
+    struct stat target {};
+    if (::stat(source.c_str(), &sound) == 0 && ::stat(path.c_str(), &target) == 0 && sound.st_dev == target.st_dev &&
+        sound.st_ino == target.st_ino) {
+        return CannotCreateFileMessage(path, "It is the sound file \"" + source +
+                                                 "\" the list was made from, which a save must not replace.");
+    }
+    return ReplaceFile(path, bytes);
+}

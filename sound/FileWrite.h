@@ -24,3 +24,10 @@ std::string JoinWithCrLf(const std::vector<std::string>& lines);
 // Gives the message to show on failure (CannotCreateFileMessage with `path`
 // as given), nothing on success.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes);
+
+// ReplaceFile for a text made from the sound file at `source`. A `path` that
+// is that very file is refused and the file stays as it was: the sound list
+// of a file named "x.txt" is saved as "x.txt", and a list's name may be a
+// link (hard or symbolic) to the sound file.
+std::optional<std::string> ReplaceFileMadeFrom(const std::string& source, const std::string& path,
+                                               std::string_view bytes);

@@ -152,8 +152,11 @@ TEST_F(ListCommandsTest, AFailedSaveReportsAndPrintsNothing)
         std::string saved;
         std::string reason;
     };
+    // A library named like its own sound list: the save would replace it.
+    const std::string namedLikeItsList = dir.Write("x.txt", libraryFile.Bytes());
     std::vector<Case> cases{
         {{"patches", bank, "--save"}, (dir.Path() / "a.b_patch.txt").string(), "Is a directory"},
+        {{"--kind", "lib", "sounds", namedLikeItsList, "--save"}, namedLikeItsList, "It is the sound file"},
     };
     if (fs::exists("/proc/version"))
         cases.push_back({{"--kind", "snd", "sounds", "/proc/version", "--save"}, "/proc/version.txt", ""});
@@ -168,6 +171,7 @@ TEST_F(ListCommandsTest, AFailedSaveReportsAndPrintsNothing)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
     }
     EXPECT_TRUE(fs::is_directory(dir.Path() / "a.b_patch.txt"));
+    EXPECT_EQ(ReadAll(namedLikeItsList), libraryFile.Bytes());
 }
 
 TEST_F(ListCommandsTest, UnreadableFilesAndBadCommandLinesExitTwo)

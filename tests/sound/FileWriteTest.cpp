@@ -127,3 +127,35 @@ TEST(ReplaceFile, AWriteThatFailsPartWayKeepsTheOldFileWholeAndLeavesNothingBesi
 }
 
 }  // namespace
+
+// The sound list of "x.txt" is named "x.txt": saving it must not put the list
+// in the sound file's place, whichever name reaches that file.
+TEST(ReplaceFileMadeFrom, RefusesTheSoundFileItselfAndWritesAnyOtherFile)
+{
+    TempDir dir;
+    const fs::path sound = dir.Path() / "x.txt";
+    std::ofstream(sound) << "sound bytes";
+    fs::create_symlink(sound, dir.Path() / "symbolic.txt");
+    fs::create_hard_link(sound, dir.Path() / "hard.txt");
+
+    for (const char* name : {"x.txt", "symbolic.txt", "hard.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.Path() / name).string();
+        const auto message = ReplaceFileMadeFrom(sound.string(), path, "list");
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(message->rfind("Cannot create file \"" + path + "\". It is the sound file \"" + sound.string(), 0), 0u)
+            << *message;
+        EXPECT_EQ(Bytes(sound), "sound bytes");
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u);
+
+    // Another file, a new one, and a sound file that is gone are written as ever.
+    const fs::path other = dir.Path() / "other.txt";
+    std::ofstream(other) << "old list";
+    EXPECT_EQ(ReplaceFileMadeFrom(sound.string(), other.string(), "list"), std::nullopt);
+    EXPECT_EQ(Bytes(other), "list");
+    EXPECT_EQ(ReplaceFileMadeFrom(sound.string(), (dir.Path() / "new.txt").string(), "new"), std::nullopt);
+    EXPECT_EQ(ReplaceFileMadeFrom((dir.Path() / "gone.lib").string(), other.string(), "again"), std::nullopt);
+    EXPECT_EQ(Bytes(other), "again");
+    EXPECT_EQ(Bytes(sound), "sound bytes");
+}
