@@ -89,3 +89,18 @@ package: build
 # Installs the package into a scratch Debian 12 and starts both programs there.
 check-package: package
 	tools/CheckPackage.sh $(BUILD_DIR)
+
+# Fuzzing: the readers of outside bytes, built with clang-14's libFuzzer and
+# the sanitizers in a folder of their own (no Qt needed), each run for
+# FUZZ_SECONDS; the corpora grow in that folder from run to run.
+FUZZ_DIR      ?= build-fuzz
+FUZZ_SECONDS  ?= 60
+FUZZ_PACKAGES := cmake make clang-14 libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
+
+.PHONY: fuzz
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTONALYX_BUILD_FUZZERS=ON -DTONALYX_BUILD_WINDOWS=OFF -DTONALYX_BUILD_TESTS=OFF -DTONALYX_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

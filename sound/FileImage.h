@@ -36,3 +36,7 @@ private:
 // leaves the image as it was and gives the message to show; on success the
 // result is empty.
 std::optional<std::string> LoadFileImage(const std::string& path, FileImage& image);
+
+// Fills the image from bytes already in memory exactly as LoadFileImage fills
+// it from a file of those bytes.
+void FillFileImage(FileImage& image, const std::uint8_t* data, std::size_t size);

@@ -120,3 +120,19 @@ TEST(FileRead, SplitsAPathIntoFolderAndFileName)
         EXPECT_EQ(FileNameOf(c.path), c.name);
     }
 }
+
+TEST_F(FileImageTest, FillingFromMemoryGivesTheImageAFileOfTheSameBytesGives)
+{
+    const auto previous = Counting(kFileImageSize, 3);
+    for (std::size_t size : {std::size_t{0}, std::size_t{9220}, kFileImageSize, kFileImageSize + 5}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        const auto bytes = Counting(size, 40);
+        ASSERT_EQ(LoadFileImage(dir.Write("previous", previous), *image), std::nullopt);
+        ASSERT_EQ(LoadFileImage(dir.Write("file", bytes), *image), std::nullopt);
+        const auto fromFile = std::make_unique<FileImage>(*image);
+
+        FillFileImage(*image, previous.data(), previous.size());
+        FillFileImage(*image, bytes.data(), bytes.size());
+        EXPECT_EQ(image->Bytes(), fromFile->Bytes());
+    }
+}

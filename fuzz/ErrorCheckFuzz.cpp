@@ -1,0 +1,42 @@
+// The error check over any file, for every kind, and the error file it
+// saves, with any bytes in the file's name.
+//
+// Input: kind, name (length byte + bytes), then the file.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "check/ErrorCheck.h"
+#include "fuzz/FuzzInput.h"
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const auto image = std::make_unique<FileImage>();
+
+    FuzzInput input(data, size);
+    const SoundFileKind kind = input.Kind();
+    const std::string fileName = input.Text(kFuzzNameLength);
+    input.FillImage(*image);
+
+    const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
+    // The memo counts its lines from the text; the two must agree.
+    Check(std::count(result.Text.begin(), result.Text.end(), '\n') == result.LineCount);
+    Check((result.ErrorCount == 0) == result.Text.empty());
+
+    const std::string file = ErrorFileText(fileName, result);
+    Check(file.size() >= result.Text.size());
+    ErrorCheckSummary(kind, fileName, result.ErrorCount);
+    ErrorsSavedMessage(ErrorFileName(fileName));
+    return 0;
+}
