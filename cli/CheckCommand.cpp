@@ -126,12 +126,15 @@ private:
         savedFrom_[targetKey] = {source, SameFileKey(source)};
     }
 
-    // One spelling for every way of naming a path: ./a, a and dir/../a meet.
+    // One spelling for every way of naming a path: ./a, a and dir/../a meet,
+    // whether the file is there yet or not.
     static std::string SameFileKey(const std::string& path)
     {
-        std::error_code ignored;
-        const std::filesystem::path full = std::filesystem::weakly_canonical(path, ignored);
-        return full.empty() ? path : full.string();
+        std::error_code failed;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+        if (failed) return path;
+        const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, failed);
+        return failed ? absolute.string() : full.string();
     }
 
     void Problem(const std::string& message)

@@ -149,6 +149,15 @@ TEST_F(CheckCommandTest, TwoBanksThatShareAnErrorFileNameDoNotOverwriteEachOther
 
     // The same bank named twice is no clash.
     EXPECT_EQ(RunTool({"check", "--save", bank, bank}).code, 1);
+
+    // Named from inside the folder, before either list exists.
+    std::filesystem::remove(In("err-BANK.txt"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const CliResult relative = RunTool({"check", "--save", "BANK.SND", "BANK.d10"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(relative.code, 2) << relative.err;
+    EXPECT_TRUE(TextOf(ReadAll(In("err-BANK.txt"))).starts_with("Error(s) in BANK.SND:\r\n"));
 }
 
 TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
