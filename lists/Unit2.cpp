@@ -178,7 +178,7 @@ void TForm2::btnSaveListClick()
 
     std::vector<std::string> lines;
     for (const QString& line : Lines()) lines.push_back(Latin1Bytes(line));
-    if (auto error = ReplaceFile(state_.LastDir + fileName, JoinWithCrLf(lines))) {
+    if (auto error = ReplaceFileMadeFrom(state_.FilePath, state_.LastDir + fileName, JoinWithCrLf(lines))) {
         prompts_.ShowMessage(*error);
         return;
     }

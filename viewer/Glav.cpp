@@ -621,7 +621,7 @@ void TMain::btnSaveErrorsToFileClick()
 
     // Named from the path's own bytes, which the label may not hold (see the list save).
     const std::string fileName = ErrorFileName(FileNameOf(state_.FilePath));
-    if (auto error = ReplaceFile(state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
+    if (auto error = ReplaceFileMadeFrom(state_.FilePath, state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
         prompts_.ShowMessage(*error);
         return;
     }

@@ -313,3 +313,18 @@ TEST_F(ListWindowTest, PrintingWithoutAPrinterOrWithAFailingJobSaysSo)
 }
 
 }  // namespace
+
+TEST_F(ListWindowTest, TheSoundListOfALibraryNamedLikeItsListLeavesTheLibraryWhole)
+{
+    // "x.txt" typed into the library dialog: its list would be saved as "x.txt".
+    const std::string path = Write("x.txt", NamedLibrary());
+    const std::string before = Bytes(path);
+    Open("btnSyLib", path);
+    Click("btnShowList");
+    prompts.messages.clear();
+    FindInList<QPushButton>("btnSaveList")->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].starts_with("Cannot create file \"" + path + "\". It is the sound file"))
+        << prompts.messages[0];
+    EXPECT_EQ(Bytes(path), before);
+}
