@@ -3,9 +3,9 @@
 //
 // Input: kind, name (length byte + bytes), then the file.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "check/ErrorCheck.h"
@@ -16,6 +16,20 @@ namespace {
 void Check(bool ok)
 {
     if (!ok) std::abort();
+}
+
+// memchr rather than a loop of our own: this file is instrumented for every
+// comparison, and the text runs to hundreds of kilobytes.
+std::int64_t LinesIn(const std::string& text)
+{
+    std::int64_t lines = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+        ++lines;
+        ++at;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -31,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
     // The memo counts its lines from the text; the two must agree.
-    Check(std::count(result.Text.begin(), result.Text.end(), '\n') == result.LineCount);
+    Check(LinesIn(result.Text) == result.LineCount);
     Check((result.ErrorCount == 0) == result.Text.empty());
 
     const std::string file = ErrorFileText(fileName, result);
