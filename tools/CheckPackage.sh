@@ -107,7 +107,8 @@ fi
 root="$work_dir/package-root"
 rm -rf --one-file-system "$root"
 cp -a "$base" "$root"
-mount -t proc proc "$root/proc"
+# Package scripts may look at /proc; a container that may not mount goes without.
+mount -t proc proc "$root/proc" 2> /dev/null || echo "(the scratch system runs without /proc)"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null || true
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
