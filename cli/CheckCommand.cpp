@@ -119,7 +119,7 @@ private:
                     Quoted(earlier->second.path) + ", saved by this run");
             return;
         }
-        if (const auto failed = ReplaceFile(target, text)) {
+        if (const auto failed = ReplaceFileMadeFrom(source, target, text)) {
             Problem(*failed);
             return;
         }

@@ -134,6 +134,17 @@ TEST_F(CheckCommandTest, AFailedSaveIsReportedAndTheNextFileIsStillChecked)
     EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
 }
 
+TEST_F(CheckCommandTest, AnErrorFileNameThatLinksToTheBankLeavesTheBankWhole)
+{
+    const auto before = ReadAll(bank);
+    std::filesystem::create_symlink(bank, In("err-BANK.txt"));
+    const CliResult run = RunTool({"check", "--save", bank});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("Cannot create file \"" + In("err-BANK.txt") + "\". It is the sound file"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadAll(bank), before);
+}
+
 TEST_F(CheckCommandTest, TwoBanksThatShareAnErrorFileNameDoNotOverwriteEachOthersList)
 {
     dir.Write("BANK.d10", SoundFile(SoundFileKind::CagedArtsBank).Bytes());
