@@ -189,7 +189,7 @@ std::unique_ptr<CliTool> MakeCliTool()
     CLI::App& app = tool->app;
     app.name(kProgramName);
     app.description("Shows the tones of Roland D-20 sound files, read-only, as the Tonalyx viewer does.");
-    app.set_version_flag("--version", std::string(kProgramName) + " " + kTonalyxVersion,
+    app.set_version_flag("--version", std::string(kProgramName) + " Version " + kTonalyxVersion,
                          "Print the version and exit");
     app.fallthrough();  // so --kind may also follow the command
     app.footer(HelpFooter(""));

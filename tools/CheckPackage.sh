@@ -123,7 +123,7 @@ echo "installed"
 
 step "tonalyx-cli"
 got=$(in_root tonalyx-cli --version)
-[[ $got == "tonalyx-cli $version" ]] || fail "tonalyx-cli --version says '$got', the package is $version"
+[[ $got == "tonalyx-cli Version $version" ]] || fail "tonalyx-cli --version says '$got', the package is $version"
 echo "$got"
 in_root sh -c 'head -c 16384 /dev/zero > /tmp/empty.d10'
 in_root tonalyx-cli sounds /tmp/empty.d10 | head -1 | grep -q 'empty.d10 sound list' || fail "tonalyx-cli sounds"
@@ -131,7 +131,7 @@ echo "tonalyx-cli sounds reads a bank"
 
 step "man tonalyx-cli"
 page=$(in_root env MANWIDTH=80 man tonalyx-cli 2> /dev/null) || fail "man tonalyx-cli"
-for part in NAME SYNOPSIS "EXIT STATUS" "tonalyx-cli $version"; do
+for part in NAME SYNOPSIS "EXIT STATUS" "tonalyx-cli Version $version"; do
   grep -q "$part" <<< "$page" || fail "man tonalyx-cli shows no '$part'"
 done
 echo "the page opens: $(grep -c '' <<< "$page") lines"

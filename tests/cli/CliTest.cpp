@@ -162,7 +162,7 @@ TEST(CliInfoTest, VersionAndHelpGoToStdoutAndExitZero)
 {
     const CliResult version = RunTool({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out, "tonalyx-cli 3.3\n");
+    EXPECT_EQ(version.out, "tonalyx-cli Version 3.3\n");
     EXPECT_EQ(version.err, "");
 
     const CliResult help = RunTool({"--help"});

@@ -53,7 +53,7 @@ TEST(EndToEndTest, ProgramPrintsToneAndExitsZero)
 
 TEST(EndToEndTest, ProgramExitCodesForInfoAndErrors)
 {
-    EXPECT_EQ(RunProgram("--version").out, "tonalyx-cli 3.3\n");
+    EXPECT_EQ(RunProgram("--version").out, "tonalyx-cli Version 3.3\n");
     EXPECT_EQ(RunProgram("--help").code, 0);
 
     const ProgramRun usage = RunProgram("tone x.wav 1 2>&1");

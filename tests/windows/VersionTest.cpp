@@ -25,7 +25,7 @@ TEST_F(VersionTest, StartWindowShowsTheVersionTheToolPrints)
 {
     const QString label = Find<QLabel>("Label2")->text();
     ASSERT_TRUE(label.startsWith(QLatin1String("Version ")));
-    EXPECT_EQ("tonalyx-cli " + label.mid(8).toStdString() + "\n", ToolVersionLine());
+    EXPECT_EQ("tonalyx-cli " + label.toStdString() + "\n", ToolVersionLine());
 }
 
 }  // namespace
