@@ -21,13 +21,18 @@ void Check(bool ok)
     if (!ok) std::abort();
 }
 
-// One file per fuzzing process, rewritten for every input.
+// One file per fuzzing process, rewritten for every input, gone at exit.
+struct ScratchFile {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("tonalyx-fuzz-" + std::to_string(::getpid()) + ".SEM"))
+                           .string();
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 const std::string& SemPath()
 {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("tonalyx-fuzz-" + std::to_string(::getpid()) + ".SEM"))
-                                        .string();
-    return path;
+    static const ScratchFile file;
+    return file.path;
 }
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
@@ -64,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const SemanticVocabulary builtIn = [] {
         SemanticVocabulary v;
         AddBuiltInVocabulary(v);
-        std::atexit([] { std::remove(SemPath().c_str()); });
         return v;
     }();
 
