@@ -1,12 +1,17 @@
 // The error check over any file, for every kind, and the error file it
 // saves, with any bytes in the file's name.
 //
-// Input: kind, name (length byte + bytes), then the file.
+// Input: kind, name (length byte + bytes), then the file's tone area. The
+// check reads nothing but the tone slots, so the bytes before the kind's
+// first tone are left zero rather than fuzzed: every input byte then lands
+// in a tone, and short inputs reach every kind (a SynthWorks bank's tones
+// start 9220 bytes in).
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "check/ErrorCheck.h"
 #include "fuzz/FuzzInput.h"
@@ -41,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const SoundFileKind kind = input.Kind();
     const std::string fileName = input.Text(kFuzzNameLength);
-    input.FillImage(*image);
+    const std::size_t toneArea = static_cast<std::size_t>(KindData(kind).dataOffset);
+    std::vector<std::uint8_t> bytes(toneArea);
+    input.AppendRest(bytes);
+    FillFileImage(*image, bytes.data(), bytes.size());
 
     const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
     // The memo counts its lines from the text; the two must agree.

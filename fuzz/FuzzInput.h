@@ -38,6 +38,13 @@ public:
         return text;
     }
 
+    // The rest of the input, after whatever a target puts before it.
+    void AppendRest(std::vector<std::uint8_t>& bytes)
+    {
+        bytes.insert(bytes.end(), data_ + pos_, data_ + size_);
+        pos_ = size_;
+    }
+
     // The rest of the input becomes the image, as a file of those bytes would.
     void FillImage(FileImage& image) { FillFileImage(image, data_ + pos_, size_ - pos_); }
 

@@ -137,7 +137,9 @@ int main(int argc, char** argv)
         Seeds check(root, "error-check");
         for (const KindFile& file : files) {
             lists.Add(FuzzSeed().Kind(file.kind).Text(file.name).File(file.bytes));
-            check.Add(FuzzSeed().Kind(file.kind).Text(file.name).File(file.bytes));
+            // The check's inputs start at the kind's first tone.
+            const auto toneArea = std::min(file.bytes.size(), static_cast<std::size_t>(KindData(file.kind).dataOffset));
+            check.Add(FuzzSeed().Kind(file.kind).Text(file.name).File(Bytes(file.bytes.begin() + static_cast<std::ptrdiff_t>(toneArea), file.bytes.end())));
         }
 
         Seeds sem(root, "semantic-file");

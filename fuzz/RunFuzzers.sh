@@ -14,13 +14,15 @@ shift $(( $# < 2 ? $# : 2 ))
 targets=${*:-"tone-view lists error-check semantic-file cli"}
 
 # The longest input worth trying: past the image for the display, the whole
-# patch area of every bank for the lists and the check (the library's later
-# tones take the same path, but would make every run ten times slower), a
-# semantic file with bytes to spare, a command line.
+# patch area of every bank for the lists (the library's later tones take the
+# same path, but would make every run ten times slower), 32 damaged tones for
+# the check (its input starts at the first tone), a semantic file with bytes
+# to spare, a command line.
 max_len() {
     case $1 in
         tone-view) echo 262144 ;;
-        lists | error-check) echo 32768 ;;
+        lists) echo 32768 ;;
+        error-check) echo 8192 ;;
         semantic-file) echo 8192 ;;
         cli) echo 1024 ;;
     esac
