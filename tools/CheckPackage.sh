@@ -131,8 +131,10 @@ echo "tonalyx-cli sounds reads a bank"
 
 step "man tonalyx-cli"
 page=$(in_root env MANWIDTH=80 man tonalyx-cli 2> /dev/null) || fail "man tonalyx-cli"
+# man justifies its lines with extra blanks, so runs of blanks count as one.
+flat=$(tr -s ' ' <<< "$page")
 for part in NAME SYNOPSIS "EXIT STATUS" "tonalyx-cli Version $version"; do
-  grep -q "$part" <<< "$page" || fail "man tonalyx-cli shows no '$part'"
+  grep -q "$part" <<< "$flat" || fail "man tonalyx-cli shows no '$part'"
 done
 echo "the page opens: $(grep -c '' <<< "$page") lines"
 
