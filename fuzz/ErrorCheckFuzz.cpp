@@ -18,11 +18,6 @@
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok) std::abort();
-}
-
 // memchr rather than a loop of our own: this file is instrumented for every
 // comparison, and the text runs to hundreds of kilobytes.
 std::int64_t LinesIn(const std::string& text)

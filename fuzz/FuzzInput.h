@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,13 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
 };
+
+// A promise the code under test broke: aborting makes libFuzzer keep the
+// input as a finding, like a crash.
+inline void Check(bool ok)
+{
+    if (!ok) std::abort();
+}
 
 // The longest file name a choice carries; real names rarely come close.
 inline constexpr std::size_t kFuzzNameLength = 40;

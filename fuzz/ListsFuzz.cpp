@@ -12,15 +12,6 @@
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
 
-namespace {
-
-void Check(bool ok)
-{
-    if (!ok) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const auto image = std::make_unique<FileImage>();

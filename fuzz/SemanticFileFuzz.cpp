@@ -12,14 +12,10 @@
 
 #include <unistd.h>
 
+#include "fuzz/FuzzInput.h"
 #include "viewer/SemanticVocabulary.h"
 
 namespace {
-
-void Check(bool ok)
-{
-    if (!ok) std::abort();
-}
 
 // One file per fuzzing process, rewritten for every input, gone at exit.
 struct ScratchFile {

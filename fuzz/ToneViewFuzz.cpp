@@ -27,11 +27,6 @@ const SemanticVocabulary& Vocabulary()
     return words;
 }
 
-void Check(bool ok)
-{
-    if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
