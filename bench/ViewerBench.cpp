@@ -18,9 +18,9 @@
 
 #include "BusyLibrary.h"
 #include "app/AppState.h"
-#include "app/Controls.h"
-#include "app/Startup.h"
-#include "check/ErrorMemo.h"
+#include "gui/WidgetKit.h"
+#include "gui/Startup.h"
+#include "gui/ErrorListView.h"
 #include "support/FakePrompts.h"
 
 namespace {
@@ -33,18 +33,18 @@ void BM_PartialButtonClickUntilPainted(benchmark::State& benchState)
     InitAppState(*state);
     FakePrompts prompts;
     TonalyxWindows windows = CreateWindows(*state, prompts);
-    windows.Form1->show();
+    windows.Start->show();
     prompts.answers.push_back(path);
-    windows.Form1->btnSyLib->click();
-    if (!windows.Main->isVisible() || !prompts.messages.empty()) benchState.SkipWithError("the library did not open");
+    windows.Start->btnSyLib->click();
+    if (!windows.Viewer->isVisible() || !prompts.messages.empty()) benchState.SkipWithError("the library did not open");
 
     int partial = 0;
     for (auto _ : benchState) {
         // Another tone and another partial each time, so every field changes.
         state->ToneNumber = state->ToneNumber % 1000 + 1;
         partial = (partial + 1) % 4;
-        windows.Main->rbPart[static_cast<std::size_t>(partial)]->click();
-        windows.Main->repaint();
+        windows.Viewer->rbPart[static_cast<std::size_t>(partial)]->click();
+        windows.Viewer->repaint();
     }
     if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
 }
@@ -64,15 +64,15 @@ struct DamagedViewer {
     {
         InitAppState(*state);
         path = dir.Write("Damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
-        windows.Form1->show();
+        windows.Start->show();
         prompts.answers.push_back(path);
-        windows.Form1->btnSyLib->click();
+        windows.Start->btnSyLib->click();
     }
-    ErrorMemo& Memo() { return *windows.Main->Memo1; }
+    ErrorListView& Memo() { return *windows.Viewer->Memo1; }
     void Check()
     {
-        windows.Main->btnErrCheck->click();
-        benchmark::DoNotOptimize(windows.Main->grab());
+        windows.Viewer->btnErrCheck->click();
+        benchmark::DoNotOptimize(windows.Viewer->grab());
     }
 
     TempDir dir;
@@ -114,7 +114,7 @@ void BM_WorstErrorListTypeOneLine(benchmark::State& benchState)
 {
     DamagedViewer viewer;
     viewer.Check();
-    ErrorMemo& memo = viewer.Memo();
+    ErrorListView& memo = viewer.Memo();
     int row = 0;
     for (auto _ : benchState) {
         row = (row + 99991) % memo.LineCount();
@@ -140,8 +140,8 @@ void BM_WorstErrorListSave(benchmark::State& benchState)
     DamagedViewer viewer;
     viewer.Check();
     for (auto _ : benchState) {
-        viewer.windows.Main->btnSaveErrorsToFile->show();
-        viewer.windows.Main->btnSaveErrorsToFile->click();
+        viewer.windows.Viewer->btnSaveErrorsToFile->show();
+        viewer.windows.Viewer->btnSaveErrorsToFile->click();
     }
     benchState.counters["peak_MB"] = PeakMegabytes();
 }

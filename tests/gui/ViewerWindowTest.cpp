@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "check/ErrorMemo.h"
-#include "windows/WindowFixture.h"
+#include "gui/ErrorListView.h"
+#include "gui/WindowFixture.h"
 
 // Readable failures: QString and QColor as text rather than as bytes.
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -465,7 +465,7 @@ TEST_F(ViewerNavigation, OffAfterACancelledDialogUntilAFileIsChosen)
     OpenFile("btnSyLib", "nav.lib", SoundFile(SoundFileKind::Library).Tone(2, Named("LIB TWO")));
     Click("btnChoose");
     Open("btnSyBa", std::nullopt);
-    ASSERT_TRUE(Main().isVisible());
+    ASSERT_TRUE(Viewer().isVisible());
     EXPECT_TRUE(Find<QLineEdit>("PNum")->isReadOnly());
 
     Click("btnPlus");
@@ -617,8 +617,8 @@ TEST_F(ViewerImport, ReplacesTheWordsAndReturnsToTheStartWindow)
     EXPECT_NE(state->LastDir, state->StartDir);
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"File Mood.SEM was successfully imported!"});
     EXPECT_TRUE(Find<QPushButton>("btnImportSem")->isHidden());
-    EXPECT_FALSE(Main().isVisible());
-    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_FALSE(Viewer().isVisible());
+    EXPECT_TRUE(Start().isVisible());
     ExpectParameterFieldsEmpty();
 
     // Every later press of the library button appends the built-in words
@@ -669,8 +669,8 @@ TEST_F(ViewerImport, CancelledOrShortFileChangesNothing)
             EXPECT_TRUE(prompts.messages.empty());
         }
         EXPECT_FALSE(Find<QPushButton>("btnImportSem")->isHidden());
-        EXPECT_TRUE(Main().isVisible());
-        EXPECT_FALSE(Form1().isVisible());
+        EXPECT_TRUE(Viewer().isVisible());
+        EXPECT_FALSE(Start().isVisible());
         EXPECT_EQ(Text("TName"), "MOODY     ");
         // Showing the tone again looks its words up afresh: still the built-in ones.
         Click("rbPart2");
@@ -689,14 +689,14 @@ TEST_F(ViewerChoose, BackToTheStartWindowEmptiesOnlyTheParameterTexts)
     Type("PNum", "3");
     Click("rbPart4");
     ASSERT_EQ(Text("PaS1"), "ERR");
-    Find<ErrorMemo>("Memo1")->show();
+    Find<ErrorListView>("Memo1")->show();
     Find<QPushButton>("btnSaveErrorsToFile")->show();
     const AppState before = *state;
 
     Click("btnChoose");
-    EXPECT_FALSE(Main().isVisible());
-    EXPECT_TRUE(Form1().isVisible());
-    EXPECT_TRUE(Find<ErrorMemo>("Memo1")->isHidden());
+    EXPECT_FALSE(Viewer().isVisible());
+    EXPECT_TRUE(Start().isVisible());
+    EXPECT_TRUE(Find<ErrorListView>("Memo1")->isHidden());
     EXPECT_TRUE(Find<QPushButton>("btnSaveErrorsToFile")->isHidden());
     ExpectParameterFieldsEmpty();
     EXPECT_EQ(Text("EditS1"), Padded16("AFRICAN"));
@@ -717,7 +717,7 @@ TEST_F(ViewerChoose, BackToTheStartWindowEmptiesOnlyTheParameterTexts)
 
 TEST_F(ViewerLayout, ParameterGridFollowsThePlaceTable)
 {
-    QWidget* panel = Main().Panel1;
+    QWidget* panel = Viewer().Panel1;
     auto field = [&](const std::string& name) { return panel->findChild<QLineEdit*>(QString::fromStdString(name)); };
     auto label = [&](const std::string& name) { return panel->findChild<QLabel*>(QString::fromStdString(name)); };
     auto expectShowField = [](QLineEdit* edit) {
@@ -751,8 +751,8 @@ TEST_F(ViewerLayout, ParameterGridFollowsThePlaceTable)
     EXPECT_EQ(cells, 53);
 
     for (const char* silent : {"12", "23", "27", "34", "38"}) {
-        EXPECT_EQ(Main().findChild<QLineEdit*>(QString("Edit") + silent), nullptr) << silent;
-        EXPECT_EQ(Main().findChild<QLabel*>(QString("Label") + silent), nullptr) << silent;
+        EXPECT_EQ(Viewer().findChild<QLineEdit*>(QString("Edit") + silent), nullptr) << silent;
+        EXPECT_EQ(Viewer().findChild<QLabel*>(QString("Label") + silent), nullptr) << silent;
     }
 
     QLabel* sumCaption = label("Label1");

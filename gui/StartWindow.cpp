@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "gui/StartWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -9,11 +9,11 @@
 #include <QScreen>
 
 #include "app/AppState.h"
-#include "app/Controls.h"
+#include "gui/WidgetKit.h"
 #include "app/Prompts.h"
 #include "app/Version.h"
 #include "sound/FileRead.h"
-#include "viewer/Glav.h"
+#include "gui/ViewerWindow.h"
 
 #ifndef TONALYX_HOME_PAGE
 #error "TONALYX_HOME_PAGE comes from the build"
@@ -76,7 +76,7 @@ QPixmap DrawKeys()
 
 }  // namespace
 
-TForm1::TForm1(AppState& state, Prompts& prompts, QWidget* parent)
+StartWindow::StartWindow(AppState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
       prompts_(prompts)
@@ -122,20 +122,20 @@ TForm1::TForm1(AppState& state, Prompts& prompts, QWidget* parent)
     Image2->setPixmap(DrawKeys());
     Image2->setGeometry(432, 216, 123, 33);
 
-    connect(btnSyLib, &QPushButton::clicked, this, &TForm1::btnSyLibClick);
-    connect(btnSyBa, &QPushButton::clicked, this, &TForm1::btnSyBaClick);
-    connect(btnCABa, &QPushButton::clicked, this, &TForm1::btnCABaClick);
-    connect(btnSYXFile, &QPushButton::clicked, this, &TForm1::btnSYXFileClick);
+    connect(btnSyLib, &QPushButton::clicked, this, &StartWindow::btnSyLibClick);
+    connect(btnSyBa, &QPushButton::clicked, this, &StartWindow::btnSyBaClick);
+    connect(btnCABa, &QPushButton::clicked, this, &StartWindow::btnCABaClick);
+    connect(btnSYXFile, &QPushButton::clicked, this, &StartWindow::btnSYXFileClick);
 }
 
-void TForm1::btnSyLibClick() { OpenKind(SoundFileKind::Library); }
-void TForm1::btnSyBaClick() { OpenKind(SoundFileKind::SynthWorksBank); }
-void TForm1::btnCABaClick() { OpenKind(SoundFileKind::CagedArtsBank); }
-void TForm1::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
+void StartWindow::btnSyLibClick() { OpenKind(SoundFileKind::Library); }
+void StartWindow::btnSyBaClick() { OpenKind(SoundFileKind::SynthWorksBank); }
+void StartWindow::btnCABaClick() { OpenKind(SoundFileKind::CagedArtsBank); }
+void StartWindow::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
 
-void TForm1::OpenKind(SoundFileKind kind)
+void StartWindow::OpenKind(SoundFileKind kind)
 {
-    TMain& viewer = *viewer_;
+    ViewerWindow& viewer = *viewer_;
     HandlerChain& chain = viewer.Chain();
     HandlerChain::Scope scope(chain);
     const KindButton& button = KindButtonOf(kind);
@@ -180,10 +180,10 @@ void TForm1::OpenKind(SoundFileKind kind)
     if (kind == SoundFileKind::SysExBank) viewer.btnClearPamsClick();
 }
 
-void TForm1::Label3MouseMove() { PaintLink(true); }
-void TForm1::Label3MouseLeave() { PaintLink(false); }
+void StartWindow::Label3MouseMove() { PaintLink(true); }
+void StartWindow::Label3MouseLeave() { PaintLink(false); }
 
-void TForm1::PaintLink(bool underPointer)
+void StartWindow::PaintLink(bool underPointer)
 {
     QFont font = Label3->font();
     font.setUnderline(underPointer);
@@ -191,9 +191,9 @@ void TForm1::PaintLink(bool underPointer)
     SetTextColor(Label3, underPointer ? WindowColor::Red : WindowColor::Aqua);
 }
 
-void TForm1::Label3Click() { prompts_.OpenAddress(HomePageAddress()); }
+void StartWindow::Label3Click() { prompts_.OpenAddress(HomePageAddress()); }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool StartWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label3) {
         switch (event->type()) {
@@ -214,7 +214,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void StartWindow::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
@@ -227,7 +227,7 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void StartWindow::closeEvent(QCloseEvent* event)
 {
     // The start window is the main window: closing it ends the run, whichever
     // other window is still open.

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/HandlerChain.h"
+#include "gui/HandlerChain.h"
 #include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
 
@@ -12,25 +12,25 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class ErrorMemo;
-class TForm2;
+class ErrorListView;
+class ListWindow;
 class QPushButton;
 class QRadioButton;
 struct AppState;
 class Prompts;
 
-// The viewer: one tone and partial of the open file, the navigation and the
+// The form TMain, the viewer: one tone and partial of the open file, the navigation and the
 // address calculator, and the buttons of the lists, the check and the
 // semantic import. Its controls are public because the start window sets
 // several of them when a file is opened.
-class TMain : public QWidget {
+class ViewerWindow : public QWidget {
 public:
-    TMain(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+    ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // The start window: shown again by btnChooseClick, closed on exit.
     void SetStartWindow(QWidget* startWindow) { startWindow_ = startWindow; }
     // The list window the two list buttons fill.
-    void SetListWindow(TForm2* listWindow) { listWindow_ = listWindow; }
+    void SetListWindow(ListWindow* listWindow) { listWindow_ = listWindow; }
 
     HandlerChain& Chain() { return chain_; }
 
@@ -111,7 +111,7 @@ public:
     QLabel* Label4;
     QLineEdit* StAdr;
 
-    ErrorMemo* Memo1;  // the error list
+    ErrorListView* Memo1;  // the error list
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +121,7 @@ private:
     void BuildParameterGrid();
     void BuildHiddenTables();
     void BuildNavigationPanels();
+    void BuildErrorList();
     void Paint(const ToneView& view);
     int CheckedPartialOr(int current) const;
     // A field's text as a whole number, or a message box and a failed chain.
@@ -134,7 +135,7 @@ private:
     HandlerChain chain_;
     SemanticVocabulary vocabulary_;
     QWidget* startWindow_ = nullptr;
-    TForm2* listWindow_ = nullptr;
+    ListWindow* listWindow_ = nullptr;
     bool placed_ = false;
     // The line edits of the tone panel, in the order of ToneViewFieldNames().
     std::array<QLineEdit*, kToneViewFieldCount> toneFields_{};

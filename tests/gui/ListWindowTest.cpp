@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lists/Unit2.h"
+#include "gui/ListWindow.h"
 #include "sound/FileWrite.h"
-#include "windows/WindowFixture.h"
+#include "gui/WindowFixture.h"
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -63,16 +63,16 @@ std::string RunTool(const QString& program, const QStringList& arguments)
 class ListWindowTest : public WindowTest {
 protected:
     QPlainTextEdit* Memo() { return FindInList<QPlainTextEdit>("Memo1"); }
-    QStringList Lines() { return Form2().Lines(); }
+    QStringList Lines() { return List().Lines(); }
     Qt::Alignment MemoAlignment() { return Memo()->document()->defaultTextOption().alignment(); }
     QString Caption(const char* button) { return FindInList<QPushButton>(button)->text(); }
 };
 
 TEST_F(ListWindowTest, StartsHiddenWithItsControlsInPlace)
 {
-    EXPECT_TRUE(Form2().isHidden());
-    EXPECT_EQ(Form2().windowTitle(), "Sound list");
-    EXPECT_EQ(Form2().size(), QSize(759, 446));
+    EXPECT_TRUE(List().isHidden());
+    EXPECT_EQ(List().windowTitle(), "Sound list");
+    EXPECT_EQ(List().size(), QSize(759, 446));
     EXPECT_EQ(Memo()->geometry(), QRect(8, 8, 743, 345));
     EXPECT_TRUE(Memo()->isReadOnly());
     EXPECT_TRUE(Lines().isEmpty());
@@ -93,8 +93,8 @@ TEST_F(ListWindowTest, SoundListOfALibraryFillsTheWindowCentred)
     Open("btnSyLib", Write("My.Lib", NamedLibrary()));
     Click("btnShowList");
 
-    EXPECT_TRUE(Form2().isVisible());
-    EXPECT_EQ(Form2().windowTitle(), "Sound list");
+    EXPECT_TRUE(List().isVisible());
+    EXPECT_EQ(List().windowTitle(), "Sound list");
     EXPECT_EQ(MemoAlignment(), Qt::AlignHCenter);
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), 253);
@@ -105,7 +105,7 @@ TEST_F(ListWindowTest, SoundListOfALibraryFillsTheWindowCentred)
     EXPECT_EQ(lines[251], "250. " + zero + "   500. " + zero + "   750. " + zero + "  1000. " +
                               QString::fromLatin1("Last\xE9\xA0one!"));
     EXPECT_EQ(lines[252], "");
-    EXPECT_TRUE(Memo()->hasFocus() || !Form2().isActiveWindow());
+    EXPECT_TRUE(Memo()->hasFocus() || !List().isActiveWindow());
     EXPECT_EQ(Memo()->textCursor().position(), 0);
     EXPECT_FALSE(Memo()->textCursor().hasSelection());
     EXPECT_TRUE(prompts.messages.empty());
@@ -115,7 +115,7 @@ TEST_F(ListWindowTest, PatchListThenSoundListSetCaptionsAndAlignmentEachTime)
 {
     Open("btnSyBa", Write("Bank.snd", NamedBank()));
     Click("btnShowPatch");
-    EXPECT_EQ(Form2().windowTitle(), "Patch list");
+    EXPECT_EQ(List().windowTitle(), "Patch list");
     EXPECT_EQ(Caption("btnSaveList"), "Save patch list");
     EXPECT_EQ(Caption("btnPrintList"), "Print patch list");
     EXPECT_EQ(MemoAlignment(), Qt::AlignLeft);
@@ -129,7 +129,7 @@ TEST_F(ListWindowTest, PatchListThenSoundListSetCaptionsAndAlignmentEachTime)
     EXPECT_TRUE(lines[2].startsWith("A11. Grand Piano 1      A37. ")) << lines[2].toStdString();
 
     Click("btnShowList");
-    EXPECT_EQ(Form2().windowTitle(), "Sound list");
+    EXPECT_EQ(List().windowTitle(), "Sound list");
     EXPECT_EQ(Caption("btnSaveList"), "Save sound list");
     EXPECT_EQ(Caption("btnPrintList"), "Print sound list");
     EXPECT_EQ(MemoAlignment(), Qt::AlignHCenter);
@@ -147,7 +147,7 @@ TEST_F(ListWindowTest, PatchListOfALibraryOnlySaysThereAreNone)
     const QString before = Text("TName");
     Click("btnShowPatch");
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"There are no patches in the Synthworks Library!"});
-    EXPECT_TRUE(Form2().isHidden());
+    EXPECT_TRUE(List().isHidden());
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_EQ(Text("TName"), before);
 }
@@ -165,7 +165,7 @@ TEST_F(ListWindowTest, AFileGoneBeforeTheListEndsItWithOneMessage)
         Click("btnShowList");
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(prompts.messages[0].starts_with("Cannot open file \"" + path + "\". ")) << prompts.messages[0];
-        EXPECT_TRUE(Form2().isHidden());
+        EXPECT_TRUE(List().isHidden());
         // A SysEx bank shows no tone first, so its title was already in.
         EXPECT_EQ(Lines().size(), sysEx ? 2 : 0);
     }
@@ -176,14 +176,14 @@ TEST_F(ListWindowTest, CloseHidesAndTheNextListShowsOnlyItself)
     Open("btnSyBa", Write("Bank.snd", NamedBank()));
     Click("btnShowList");
     FindInList<QPushButton>("btnClose")->click();
-    EXPECT_TRUE(Form2().isHidden());
+    EXPECT_TRUE(List().isHidden());
     EXPECT_EQ(Lines().size(), 19);  // the content stays
     Click("btnShowPatch");
-    EXPECT_TRUE(Form2().isVisible());
+    EXPECT_TRUE(List().isVisible());
     EXPECT_EQ(Lines().size(), 48);
     // Closing the start window ends the run and takes the list window along.
-    Form1().close();
-    EXPECT_TRUE(Form2().isHidden());
+    Start().close();
+    EXPECT_TRUE(List().isHidden());
 }
 
 TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
@@ -222,7 +222,7 @@ TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
         const std::string bytes = Bytes(saved);
         EXPECT_EQ(bytes, JoinWithCrLf(expected));
         EXPECT_TRUE(bytes.ends_with("\r\n\r\n"));
-        EXPECT_EQ(Form2().ShownLines().size() > Lines().size(), c.titleWraps);
+        EXPECT_EQ(List().ShownLines().size() > Lines().size(), c.titleWraps);
         EXPECT_EQ(std::filesystem::current_path(), dir.Path());
     }
     // Bytes above 127 are written as single Latin-1 bytes.
@@ -285,14 +285,14 @@ TEST_F(ListWindowTest, ALibraryListPrintsOnSeveralPagesLineByLine)
         if (!trimmed.empty()) printed.push_back(trimmed);
     }
     std::vector<std::string> shown;
-    for (const QString& piece : Form2().ShownLines()) {
+    for (const QString& piece : List().ShownLines()) {
         // A no-break space comes back from the PDF as a plain one.
         std::string trimmed = Collapsed(QString(piece).replace(QChar(0xA0), u' ').trimmed().toStdString());
         if (!trimmed.empty()) shown.push_back(trimmed);
     }
     ASSERT_EQ(printed.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(printed[i], shown[i]) << "line " << i;
-    EXPECT_GT(Form2().ShownLines().size(), 253);
+    EXPECT_GT(List().ShownLines().size(), 253);
 }
 
 TEST_F(ListWindowTest, PrintingWithoutAPrinterOrWithAFailingJobSaysSo)

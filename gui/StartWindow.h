@@ -8,21 +8,21 @@ class QLabel;
 class QPushButton;
 struct AppState;
 class Prompts;
-class TMain;
+class ViewerWindow;
 
 // The address the home-page link hands to the desktop; set when building
 // with -DTONALYX_HOME_PAGE=...
 const char* HomePageAddress();
 
-// The start window and the program's main window: the user picks the kind
-// of sound file, then the file. The program ends when it closes.
-class TForm1 : public QWidget {
+// The form TForm1: the start window and the program's main window. The user
+// picks the kind of sound file, then the file; the program ends when it closes.
+class StartWindow : public QWidget {
     Q_OBJECT
 
 public:
-    TForm1(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+    StartWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
-    void SetViewer(TMain* viewer) { viewer_ = viewer; }
+    void SetViewer(ViewerWindow* viewer) { viewer_ = viewer; }
     void SetListWindow(QWidget* listWindow) { listWindow_ = listWindow; }
 
     void btnSyLibClick();
@@ -58,7 +58,7 @@ private:
 
     AppState& state_;
     Prompts& prompts_;
-    TMain* viewer_ = nullptr;
+    ViewerWindow* viewer_ = nullptr;
     QWidget* listWindow_ = nullptr;
     bool placed_ = false;
 };

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "app/Controls.h"
+#include "gui/WidgetKit.h"
 
 // Window tests run without a display. gtest_discover_tests starts this binary
 // without the test's environment, so the platform is chosen here.

@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "app/AppState.h"
-#include "app/Controls.h"
-#include "app/QtPrompts.h"
-#include "app/Startup.h"
+#include "gui/WidgetKit.h"
+#include "gui/QtPrompts.h"
+#include "gui/Startup.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     InitAppState(state);
     QtPrompts prompts;
     TonalyxWindows windows = CreateWindows(state, prompts);
-    QObject::connect(windows.Form1.get(), &TForm1::ProgramEnded, &application, &QApplication::quit, Qt::QueuedConnection);
-    windows.Form1->show();
+    QObject::connect(windows.Start.get(), &StartWindow::ProgramEnded, &application, &QApplication::quit, Qt::QueuedConnection);
+    windows.Start->show();
     return application.exec();
 }

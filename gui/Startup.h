@@ -2,18 +2,18 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
-#include "lists/Unit2.h"
-#include "viewer/Glav.h"
+#include "gui/StartWindow.h"
+#include "gui/ListWindow.h"
+#include "gui/ViewerWindow.h"
 
 struct AppState;
 class Prompts;
 
 // The program's windows, each made once and kept for the whole run.
 struct TonalyxWindows {
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TMain> Main;
-    std::unique_ptr<TForm2> Form2;  // made third, hidden until a list shows it
+    std::unique_ptr<StartWindow> Start;
+    std::unique_ptr<ViewerWindow> Viewer;
+    std::unique_ptr<ListWindow> List;  // made third, hidden until a list shows it
 };
 
 // Makes the windows in their start-up order, the start window first, and

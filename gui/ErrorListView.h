@@ -7,13 +7,13 @@
 
 class QStringListModel;
 
-// The error list under the viewer. A library that is all damage gives some
+// The viewer's Memo1, the error list under the tone panel. A library that is all damage gives some
 // 650,000 lines; a text editor needs seconds and most of a gigabyte to take
 // them in, while a list of uniform lines takes them at once. Every line stays
 // editable in place: double-click it, or start typing on it.
-class ErrorMemo : public QListView {
+class ErrorListView : public QListView {
 public:
-    explicit ErrorMemo(QWidget* parent = nullptr);
+    explicit ErrorListView(QWidget* parent = nullptr);
 
     void Clear();
     void AppendLine(const QString& line);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "windows/WindowFixture.h"
+#include "gui/WindowFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/QtPrompts.h"
+#include "gui/QtPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "check/ErrorCheck.h"
-#include "check/ErrorMemo.h"
-#include "windows/WindowFixture.h"
+#include "gui/ErrorListView.h"
+#include "gui/WindowFixture.h"
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -27,7 +27,7 @@ SoundFile DamagedBank(SoundFileKind kind)
 
 class ErrorCheckWindowTest : public WindowTest {
 protected:
-    ErrorMemo* Memo() { return Find<ErrorMemo>("Memo1"); }
+    ErrorListView* Memo() { return Find<ErrorListView>("Memo1"); }
     QPushButton* SaveButton() { return Find<QPushButton>("btnSaveErrorsToFile"); }
 };
 

@@ -1,11 +1,11 @@
-#include "check/ErrorMemo.h"
+#include "gui/ErrorListView.h"
 
 #include <QItemSelectionModel>
 #include <QStringListModel>
 
-#include "app/Controls.h"
+#include "gui/WidgetKit.h"
 
-ErrorMemo::ErrorMemo(QWidget* parent) : QListView(parent), model_(new QStringListModel(this))
+ErrorListView::ErrorListView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this))
 {
     setModel(model_);
     // Every line is one row of the same height, so the view never measures
@@ -20,16 +20,16 @@ ErrorMemo::ErrorMemo(QWidget* parent) : QListView(parent), model_(new QStringLis
     setTextElideMode(Qt::ElideNone);
 }
 
-void ErrorMemo::Clear() { model_->setStringList({}); }
+void ErrorListView::Clear() { model_->setStringList({}); }
 
-void ErrorMemo::AppendLine(const QString& line)
+void ErrorListView::AppendLine(const QString& line)
 {
     const int row = model_->rowCount();
     model_->insertRows(row, 1);
     model_->setData(model_->index(row), line);
 }
 
-void ErrorMemo::AppendLatin1Lines(std::string_view text)
+void ErrorListView::AppendLatin1Lines(std::string_view text)
 {
     QStringList lines = model_->stringList();
     std::size_t start = 0;
@@ -44,9 +44,9 @@ void ErrorMemo::AppendLatin1Lines(std::string_view text)
     model_->setStringList(lines);
 }
 
-void ErrorMemo::SetTextColor(const QColor& color) { ::SetTextColor(this, color); }
+void ErrorListView::SetTextColor(const QColor& color) { ::SetTextColor(this, color); }
 
-void ErrorMemo::FocusStart()
+void ErrorListView::FocusStart()
 {
     setFocus();
     clearSelection();
@@ -54,11 +54,11 @@ void ErrorMemo::FocusStart()
     scrollToTop();
 }
 
-QStringList ErrorMemo::Lines() const { return model_->stringList(); }
+QStringList ErrorListView::Lines() const { return model_->stringList(); }
 
-int ErrorMemo::LineCount() const { return model_->rowCount(); }
+int ErrorListView::LineCount() const { return model_->rowCount(); }
 
-std::string ErrorMemo::Latin1TextWithCrLf() const
+std::string ErrorListView::Latin1TextWithCrLf() const
 {
     const QStringList lines = model_->stringList();
     std::size_t size = 0;

@@ -20,11 +20,11 @@ enum class PrintOutcome { Printed, IoError };
 // to begin a page or to end it stops at once and is reported as IoError.
 PrintOutcome PrintListLines(const QStringList& lines, const QFont& font, const QColor& color, QPrinter& printer);
 
-// The list window: shows a finished sound or patch list, saves it beside the
+// The form TForm2, the list window: shows a finished sound or patch list, saves it beside the
 // sound file, prints it, and hides on close. It builds no text of its own.
-class TForm2 : public QWidget {
+class ListWindow : public QWidget {
 public:
-    TForm2(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+    ListWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // The program's main window, over whose centre the list first appears.
     void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }

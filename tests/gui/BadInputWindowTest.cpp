@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/QtPrompts.h"
-#include "lists/Unit2.h"
+#include "gui/QtPrompts.h"
+#include "gui/ListWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderSnapshot.h"
-#include "windows/WindowFixture.h"
+#include "gui/WindowFixture.h"
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -193,7 +193,7 @@ protected:
         case Step::Do::Paste: Paste(step.control, step.text); return;
         case Step::Do::ClickAnswering: prompts.answers.push_back(InFolder(step.text)); [[fallthrough]];
         case Step::Do::Click:
-            if (auto* inList = Form2().findChild<QAbstractButton*>(QLatin1String(step.control)))
+            if (auto* inList = List().findChild<QAbstractButton*>(QLatin1String(step.control)))
                 inList->click();
             else
                 WindowTest::Click(step.control);
@@ -277,7 +277,7 @@ TEST_F(ViewerFileChangedOnDisk, ReplacedAfterOpeningEveryReadSeesTheNewFile)
     EXPECT_EQ(Text("TName"), "Broken    ");
     Click("btnErrCheck");
     Click("btnShowList");
-    EXPECT_TRUE(Form2().Lines().join(QLatin1Char('\n')).contains(QLatin1String("Broken")));
+    EXPECT_TRUE(List().Lines().join(QLatin1Char('\n')).contains(QLatin1String("Broken")));
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"Library swap.lib has 1 error(s)"});
 
     // Replaced by a pipe: refused at once, nothing waits for a writer.

@@ -4,22 +4,22 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "windows/WindowFixture.h"
+#include "gui/WindowFixture.h"
 
 namespace {
 
-using StartWindow = WindowTest;
+using StartWindowTest = WindowTest;
 
-TEST_F(StartWindow, StartsAloneWithNothingRead)
+TEST_F(StartWindowTest, StartsAloneWithNothingRead)
 {
-    EXPECT_EQ(Form1().windowTitle(), "Tonalyx");
-    EXPECT_EQ(Main().windowTitle(), "Tonalyx");
-    EXPECT_EQ(Form1().size(), QSize(794, 275));
-    EXPECT_EQ(Main().size(), QSize(880, 607));
-    EXPECT_FALSE(Main().isVisible());
-    EXPECT_FALSE(Find("btnImportSem")->isVisibleTo(&Main()));
-    EXPECT_FALSE(Find("Memo1")->isVisibleTo(&Main()));
-    EXPECT_FALSE(Find("btnSaveErrorsToFile")->isVisibleTo(&Main()));
+    EXPECT_EQ(Start().windowTitle(), "Tonalyx");
+    EXPECT_EQ(Viewer().windowTitle(), "Tonalyx");
+    EXPECT_EQ(Start().size(), QSize(794, 275));
+    EXPECT_EQ(Viewer().size(), QSize(880, 607));
+    EXPECT_FALSE(Viewer().isVisible());
+    EXPECT_FALSE(Find("btnImportSem")->isVisibleTo(&Viewer()));
+    EXPECT_FALSE(Find("Memo1")->isVisibleTo(&Viewer()));
+    EXPECT_FALSE(Find("btnSaveErrorsToFile")->isVisibleTo(&Viewer()));
     EXPECT_TRUE(Find<QRadioButton>("rbPart1")->isChecked());
     EXPECT_EQ(state->FileKind, SoundFileKind::None);
     EXPECT_EQ(state->LastDir, state->StartDir);
@@ -27,7 +27,7 @@ TEST_F(StartWindow, StartsAloneWithNothingRead)
     EXPECT_TRUE(prompts.dialogs.empty());
 }
 
-TEST_F(StartWindow, ControlsStandWhereTheLayoutPutsThem)
+TEST_F(StartWindowTest, ControlsStandWhereTheLayoutPutsThem)
 {
     struct Case { const char* name; QRect place; const char* caption; };
     const Case cases[] = {
@@ -60,7 +60,7 @@ TEST_F(StartWindow, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(Find("btnCABa")->nextInFocusChain(), Find("btnSYXFile"));
 }
 
-TEST_F(StartWindow, EachKindButtonOpensItsFileAndShowsToneOne)
+TEST_F(StartWindowTest, EachKindButtonOpensItsFileAndShowsToneOne)
 {
     struct Case {
         const char* button; SoundFileKind kind; std::int64_t offset; const char* filter; const char* extension;
@@ -97,22 +97,22 @@ TEST_F(StartWindow, EachKindButtonOpensItsFileAndShowsToneOne)
         EXPECT_EQ(Find<QLabel>("LabelLibName")->text(), c.labelCaption);
         EXPECT_EQ(Find<QLabel>("LibName")->text(), c.fileName);
         EXPECT_EQ(Find<QAbstractButton>("btnErrCheck")->text(), c.checkCaption);
-        EXPECT_EQ(Find("btnImportSem")->isVisibleTo(&Main()), c.importShown);
+        EXPECT_EQ(Find("btnImportSem")->isVisibleTo(&Viewer()), c.importShown);
         EXPECT_EQ(Text("PNum"), "1");
         EXPECT_FALSE(Find<QLineEdit>("PNum")->isReadOnly());
-        EXPECT_TRUE(Main().isVisible());
-        EXPECT_FALSE(Form1().isVisible());
+        EXPECT_TRUE(Viewer().isVisible());
+        EXPECT_FALSE(Start().isVisible());
         // A SysEx bank's tones are reached through the lists: the panel stays empty.
         EXPECT_EQ(Text("TName"), c.kind == SoundFileKind::SysExBank ? "" : "First One ");
 
         // Back to the start window for the next kind, as the user would go.
         Click("btnChoose");
-        EXPECT_TRUE(Form1().isVisible());
-        EXPECT_FALSE(Main().isVisible());
+        EXPECT_TRUE(Start().isVisible());
+        EXPECT_FALSE(Viewer().isVisible());
     }
 }
 
-TEST_F(StartWindow, CancelledDialogSwitchesKindButKeepsTheFileAndStopsNavigation)
+TEST_F(StartWindowTest, CancelledDialogSwitchesKindButKeepsTheFileAndStopsNavigation)
 {
     const std::string library = Write("lib.lib", SoundFile(SoundFileKind::Library)
                                                      .Tone(1, ToneBytes().Name("Lib Tone 1"))
@@ -127,8 +127,8 @@ TEST_F(StartWindow, CancelledDialogSwitchesKindButKeepsTheFileAndStopsNavigation
     EXPECT_EQ(Find<QLabel>("LibName")->text(), "lib.lib");
     EXPECT_EQ(Find<QLabel>("LabelLibName")->text(), "Library name:");
     EXPECT_EQ(Find<QAbstractButton>("btnErrCheck")->text(), "Check bank  for errors");
-    EXPECT_TRUE(Main().isVisible());
-    EXPECT_FALSE(Form1().isVisible());
+    EXPECT_TRUE(Viewer().isVisible());
+    EXPECT_FALSE(Start().isVisible());
     EXPECT_EQ(Text("TName"), "");  // emptied on the way to the start window
     EXPECT_TRUE(Find<QLineEdit>("PNum")->isReadOnly());
 
@@ -150,7 +150,7 @@ TEST_F(StartWindow, CancelledDialogSwitchesKindButKeepsTheFileAndStopsNavigation
     EXPECT_EQ(Text("TName"), "Bank Two  ");
 }
 
-TEST_F(StartWindow, FileThatCannotBeOpenedStaysInTheStartWindowWithOneMessage)
+TEST_F(StartWindowTest, FileThatCannotBeOpenedStaysInTheStartWindowWithOneMessage)
 {
     const std::string missing = dir.Path().string() + "/gone.lib";
     const std::string lastDir = state->LastDir;
@@ -158,14 +158,14 @@ TEST_F(StartWindow, FileThatCannotBeOpenedStaysInTheStartWindowWithOneMessage)
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], "Cannot open file \"" + missing + "\". No such file or directory");
-    EXPECT_FALSE(Main().isVisible());
+    EXPECT_FALSE(Viewer().isVisible());
     EXPECT_EQ(state->LastDir, lastDir);
     EXPECT_EQ(state->FilePath, missing);
     EXPECT_EQ(Find<QLabel>("LibName")->text(), "gone.lib");
     EXPECT_EQ(Text("PNum"), "1");
 }
 
-TEST_F(StartWindow, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
+TEST_F(StartWindowTest, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
 {
     Open("btnSyLib", std::nullopt);
     Click("rbPart3");
@@ -174,10 +174,10 @@ TEST_F(StartWindow, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
     EXPECT_EQ(prompts.messages[0], "Cannot open file \"\". No such file or directory");
     EXPECT_EQ(state->PartialIndex, 0);
     EXPECT_EQ(Text("TName"), "");
-    EXPECT_TRUE(Main().isVisible());
+    EXPECT_TRUE(Viewer().isVisible());
 }
 
-TEST_F(StartWindow, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
+TEST_F(StartWindowTest, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
 {
     const std::string bank = Write("bank.syx", SoundFile(SoundFileKind::SysExBank).Tone(1, ToneBytes().Name("SysEx One ")));
     Find<QRadioButton>("rbPart2")->setChecked(true);
@@ -187,11 +187,11 @@ TEST_F(StartWindow, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
     EXPECT_EQ(state->PartialIndex, 0);  // the partial button's display ran
     EXPECT_EQ(Text("TName"), "");
     EXPECT_EQ(Find<QLabel>("LibName")->text(), "bank.syx");
-    EXPECT_FALSE(Find("btnImportSem")->isVisibleTo(&Main()));
+    EXPECT_FALSE(Find("btnImportSem")->isVisibleTo(&Viewer()));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(StartWindow, LibraryButtonAppendsTheBuiltInWordsOnEveryPress)
+TEST_F(StartWindowTest, LibraryButtonAppendsTheBuiltInWordsOnEveryPress)
 {
     const std::string library = Write("lib.lib", SoundFile(SoundFileKind::Library)
                                                      .Tone(1, ToneBytes().Semantic({1, 0, 0, 0, 0, 0, 0, 242})));
@@ -203,14 +203,14 @@ TEST_F(StartWindow, LibraryButtonAppendsTheBuiltInWordsOnEveryPress)
     EXPECT_EQ(Text("EditS8"), "33");
 }
 
-TEST_F(StartWindow, HomePageLinkLightsUpAndGoesToTheDesktop)
+TEST_F(StartWindowTest, HomePageLinkLightsUpAndGoesToTheDesktop)
 {
     auto* link = Find<QLabel>("Label3");
     QTest::mouseMove(link);
-    Form1().Label3MouseMove();
+    Start().Label3MouseMove();
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(link->font().underline());
-    Form1().Label3MouseLeave();
+    Start().Label3MouseLeave();
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 255, 255));
     EXPECT_FALSE(link->font().underline());
 
@@ -220,21 +220,21 @@ TEST_F(StartWindow, HomePageLinkLightsUpAndGoesToTheDesktop)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(StartWindow, ExitAndEveryCloseBoxEndTheRun)
+TEST_F(StartWindowTest, ExitAndEveryCloseBoxEndTheRun)
 {
     const std::string library = Write("lib.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes()));
     for (const char* how : {"btnExit", "viewer close box", "start close box"}) {
         SCOPED_TRACE(how);
-        QSignalSpy ended(&Form1(), &TForm1::ProgramEnded);
-        Form1().show();
+        QSignalSpy ended(&Start(), &StartWindow::ProgramEnded);
+        Start().show();
         Open("btnSyLib", library);
-        ASSERT_TRUE(Main().isVisible());
+        ASSERT_TRUE(Viewer().isVisible());
         if (std::string(how) == "btnExit") Click("btnExit");
-        else if (std::string(how) == "viewer close box") Main().close();
-        else Form1().close();
+        else if (std::string(how) == "viewer close box") Viewer().close();
+        else Start().close();
         EXPECT_EQ(ended.count(), 1);
-        EXPECT_FALSE(Main().isVisible());
-        EXPECT_FALSE(Form1().isVisible());
+        EXPECT_FALSE(Viewer().isVisible());
+        EXPECT_FALSE(Start().isVisible());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "lists/Unit2.h"
+#include "gui/ListWindow.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,7 +13,7 @@
 #include <QTextLayout>
 
 #include "app/AppState.h"
-#include "app/Controls.h"
+#include "gui/WidgetKit.h"
 #include "app/Prompts.h"
 #include "lists/ListFile.h"
 #include "sound/FileRead.h"
@@ -60,7 +60,7 @@ PrintOutcome PrintListLines(const QStringList& lines, const QFont& font, const Q
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::IoError;
 }
 
-TForm2::TForm2(AppState& state, Prompts& prompts, QWidget* parent)
+ListWindow::ListWindow(AppState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       state_(state),
@@ -92,14 +92,14 @@ TForm2::TForm2(AppState& state, Prompts& prompts, QWidget* parent)
     btnPrintList = button("btnPrintList", "Print sound list", 296);
     btnClose = button("btnClose", "Close", 552);
 
-    connect(btnSaveList, &QPushButton::clicked, this, &TForm2::btnSaveListClick);
-    connect(btnPrintList, &QPushButton::clicked, this, &TForm2::btnPrintListClick);
-    connect(btnClose, &QPushButton::clicked, this, &TForm2::btnCloseClick);
+    connect(btnSaveList, &QPushButton::clicked, this, &ListWindow::btnSaveListClick);
+    connect(btnPrintList, &QPushButton::clicked, this, &ListWindow::btnPrintListClick);
+    connect(btnClose, &QPushButton::clicked, this, &ListWindow::btnCloseClick);
 }
 
-void TForm2::ClearLines() { Memo1->clear(); }
+void ListWindow::ClearLines() { Memo1->clear(); }
 
-void TForm2::SetListLook(Qt::Alignment alignment)
+void ListWindow::SetListLook(Qt::Alignment alignment)
 {
     QTextOption option = Memo1->document()->defaultTextOption();
     option.setAlignment(alignment);
@@ -107,9 +107,9 @@ void TForm2::SetListLook(Qt::Alignment alignment)
     Memo1->document()->setDefaultTextOption(option);
 }
 
-void TForm2::AddLine(const QString& line) { Memo1->appendPlainText(line); }
+void ListWindow::AddLine(const QString& line) { Memo1->appendPlainText(line); }
 
-void TForm2::FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from)
+void ListWindow::FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from)
 {
     CentreOnceOver(this, mainWindow_, placed_);
     show();
@@ -128,7 +128,7 @@ void TForm2::FinishList(bool patchList, const std::vector<std::string>& latin1Li
     Memo1->ensureCursorVisible();
 }
 
-QStringList TForm2::Lines() const
+QStringList ListWindow::Lines() const
 {
     // Block by block rather than toPlainText(), which turns a no-break space
     // (byte A0h in a name) into a plain one.
@@ -140,7 +140,7 @@ QStringList TForm2::Lines() const
     return lines;
 }
 
-QStringList TForm2::ShownLines() const
+QStringList ListWindow::ShownLines() const
 {
     QStringList pieces;
     QAbstractTextDocumentLayout* layout = Memo1->document()->documentLayout();
@@ -162,7 +162,7 @@ QStringList TForm2::ShownLines() const
     return pieces;
 }
 
-void TForm2::btnSaveListClick()
+void ListWindow::btnSaveListClick()
 {
     // The list lands beside the sound file; a failed change leaves the
     // current folder alone, and the full path below still names the folder.
@@ -185,7 +185,7 @@ void TForm2::btnSaveListClick()
     prompts_.ShowMessage(ListSavedMessage(fileName));
 }
 
-void TForm2::btnPrintListClick()
+void ListWindow::btnPrintListClick()
 {
     std::unique_ptr<QPrinter> printer = prompts_.DefaultPrinter();
     if (!printer) {
@@ -197,4 +197,4 @@ void TForm2::btnPrintListClick()
         prompts_.ShowError("Print errod.");
 }
 
-void TForm2::btnCloseClick() { hide(); }
+void ListWindow::btnCloseClick() { hide(); }

@@ -1,4 +1,4 @@
-#include "app/Controls.h"
+#include "gui/WidgetKit.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "app/AppState.h"
-#include "app/Startup.h"
+#include "gui/Startup.h"
 #include "support/FakePrompts.h"
 #include "support/SoundBytes.h"
 
@@ -35,16 +35,16 @@ protected:
         std::filesystem::current_path(startFolder, ignored);
     }
 
-    TForm1& Form1() { return *windows.Form1; }
-    TMain& Main() { return *windows.Main; }
-    TForm2& Form2() { return *windows.Form2; }
+    StartWindow& Start() { return *windows.Start; }
+    ViewerWindow& Viewer() { return *windows.Viewer; }
+    ListWindow& List() { return *windows.List; }
 
     // A control of either window by its name; fails the test when missing.
     template <class T = QWidget>
     T* Find(const char* name)
     {
-        T* control = Form1().findChild<T*>(QLatin1String(name));
-        if (!control) control = Main().findChild<T*>(QLatin1String(name));
+        T* control = Start().findChild<T*>(QLatin1String(name));
+        if (!control) control = Viewer().findChild<T*>(QLatin1String(name));
         if (!control) ADD_FAILURE() << "no control named " << name;
         return control;
     }
@@ -52,7 +52,7 @@ protected:
     template <class T = QWidget>
     T* FindInList(const char* name)
     {
-        T* control = Form2().findChild<T*>(QLatin1String(name));
+        T* control = List().findChild<T*>(QLatin1String(name));
         if (!control) ADD_FAILURE() << "no list window control named " << name;
         return control;
     }

@@ -1,0 +1,266 @@
+// How the viewer's controls are laid out: the tone panel with its parameter
+// grid, and the two navigation panels below it. The handlers live in
+// ViewerWindow.cpp.
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "gui/ErrorListView.h"
+#include "gui/ViewerWindow.h"
+#include "gui/WidgetKit.h"
+#include "sound/ToneParameterTable.h"
+
+namespace {
+
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kCourierNew = QStringLiteral("Courier New");
+
+// The parameter grid: seven columns of caption and field, eight rows. Each
+// cell names the partial place it shows; -1 is an empty cell. The last cell
+// of the last row holds the checking sum instead.
+constexpr int kGridColumns = 7;
+constexpr int kGridRows = 8;
+constexpr int kCaptionLefts[kGridColumns] = {9, 161, 281, 393, 513, 633, 753};
+constexpr int kFieldLefts[kGridColumns] = {105, 233, 345, 465, 585, 705, 825};
+constexpr int kRowTops[kGridRows] = {121, 153, 185, 217, 249, 281, 313, 345};
+constexpr int kGrid[kGridRows][kGridColumns] = {
+    {0x00, 0x08, 0x0F, 0x17, 0x1F, 0x29, 0x31},
+    {0x01, 0x09, 0x10, 0x18, 0x20, 0x2A, 0x32},
+    {0x02, 0x0A, 0x11, 0x19, 0x21, 0x2B, 0x33},
+    {0x03, 0x0B, 0x13, 0x1A, 0x22, 0x2C, 0x35},
+    {0x04, 0x0C, -1, 0x1B, 0x24, 0x2D, 0x36},
+    {0x05, 0x0D, 0x14, 0x1C, 0x25, 0x2E, 0x37},
+    {0x06, 0x0E, 0x15, 0x1D, 0x26, 0x2F, 0x39},
+    {0x07, -1, 0x16, 0x1E, 0x28, 0x30, -1},
+};
+// Wide enough for "SAW/1" and "+100"; the last column ends at the panel's edge.
+constexpr int kFieldWidth = 43;
+constexpr int kLastColumnFieldWidth = 38;
+
+QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetBackground(panel, WindowColor::Aqua);
+    return panel;
+}
+
+// Fields of the tone panel only show; the user may click into them to copy.
+QLineEdit* MakeShowField(QWidget* parent, const char* name, int left, int top, int width, bool centred)
+{
+    QLineEdit* field = MakeField(parent, name, left, top, width);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    if (centred) field->setAlignment(Qt::AlignCenter);
+    return field;
+}
+
+QListWidget* MakeHiddenTable(QWidget* parent, const char* name)
+{
+    auto* table = new QListWidget(parent);
+    table->setObjectName(QLatin1String(name));
+    table->hide();
+    return table;
+}
+
+template <std::size_t N>
+void FillTable(QListWidget* table, const std::array<std::string, N>& entries)
+{
+    for (const std::string& entry : entries) table->addItem(FromLatin1(entry));
+}
+
+}  // namespace
+
+void ViewerWindow::BuildTonePanel()
+{
+    Panel1 = MakePanel(this, "Panel1", 8, 8, 865, 489);
+
+    LabelD20 = MakeLabel(Panel1, "LabelD20", QStringLiteral("D-20 Tone parameters"), 273, 9);
+    LabelD20->setFont(PixelFont(kSansSerif, 24, {.bold = true, .italic = true, .underline = true}));
+    SetTextColor(LabelD20, WindowColor::Green);
+    LabelD20->adjustSize();
+
+    LabelLibName = MakeLabel(Panel1, "LabelLibName", QStringLiteral("Library name:"), 9, 22);
+    LabelLibName->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+    LabelLibName->adjustSize();
+    LibName = MakeLabel(Panel1, "LibName", QString(), 128, 25);
+    LibName->setFont(PixelFont(kSansSerif, 13, {.bold = true}));
+    LibName->setAlignment(Qt::AlignCenter);
+    LibName->resize(143, 17);
+    SetTextColor(LibName, WindowColor::Red);
+
+    btnImportSem = MakeButton(Panel1, "btnImportSem", QStringLiteral("Import semantic file"), 585, 9, 243, 24);
+    btnImportSem->setFont(PixelFont(kSansSerif, 16, {.bold = true, .italic = true}));
+    btnImportSem->hide();
+
+    auto sectionLabel = [this](const char* name, const char* caption, int left, int top) {
+        QLabel* label = MakeLabel(Panel1, name, QString::fromLatin1(caption), left, top);
+        label->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+        label->adjustSize();
+        return label;
+    };
+    LabelCommPar = sectionLabel("LabelCommPar", "Common parameters:", 9, 57);
+    LabelName = MakeLabel(Panel1, "LabelName", QStringLiteral("Name"), 201, 61);
+    TName = MakeShowField(Panel1, "TName", 241, 57, 97, false);
+    TName->setFont(PixelFont(kCourierNew, 13, {.bold = true}));
+    SetTextColor(TName, WindowColor::Blue);
+
+    LabelStruc = MakeLabel(Panel1, "LabelStruc", QStringLiteral("Structure of partials"), 345, 61);
+    Label1p2 = MakeLabel(Panel1, "Label1p2", QStringLiteral("1/2"), 445, 39);
+    Label3p4 = MakeLabel(Panel1, "Label3p4", QStringLiteral("3/4"), 485, 39);
+    PaS1 = MakeShowField(Panel1, "PaS1", 441, 57, 33, true);
+    PaS2 = MakeShowField(Panel1, "PaS2", 481, 57, 33, true);
+
+    LabelPMute = MakeLabel(Panel1, "LabelPMute", QStringLiteral("Partial mute"), 521, 61);
+    constexpr int muteLefts[4] = {585, 617, 649, 681};
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray head = "Labelm" + QByteArray::number(k + 1);
+        const QByteArray field = "Mute" + QByteArray::number(k + 1);
+        Labelm[k] = MakeLabel(Panel1, head.constData(), QString::number(k + 1), muteLefts[k] + 12, 39);
+        Mute[k] = MakeShowField(Panel1, field.constData(), muteLefts[k], 57, 30, true);
+    }
+
+    LabelENVMode = MakeLabel(Panel1, "LabelENVMode", QStringLiteral("ENV Mode"), 721, 61);
+    EMode = MakeShowField(Panel1, "EMode", 785, 57, 73, true);
+
+    LabelPartialPar = sectionLabel("LabelPartialPar", "Partial parameters:", 9, 89);
+    LabelPartNbr = MakeLabel(Panel1, "LabelPartNbr", QStringLiteral("Partial number:"), 255, 91);
+    constexpr int partialLefts[4] = {391, 431, 471, 511};
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray name = "rbPart" + QByteArray::number(k + 1);
+        auto* rb = new QRadioButton(QString::number(k + 1), Panel1);
+        rb->setObjectName(QLatin1String(name));
+        rb->setGeometry(partialLefts[k], 93, 33, 17);
+        rb->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+        SetBackground(rb, WindowColor::Lime);
+        rbPart[k] = rb;
+    }
+    rbPart1 = rbPart[0];
+    rbPart1->setChecked(true);
+
+    LabelSemantic = sectionLabel("LabelSemantic", "Semantic:", 9, 383);
+    constexpr int semanticLefts[4] = {104, 240, 376, 512};
+    for (int s = 0; s < 8; ++s) {
+        const QByteArray name = "EditS" + QByteArray::number(s + 1);
+        EditS[s] = MakeShowField(Panel1, name.constData(), semanticLefts[s % 4], s < 4 ? 385 : 409, 121, false);
+    }
+
+    auto panelButton = [this](const char* name, const char* caption, int left, int top, int width, int height) {
+        WrapButton* button = MakeButton(Panel1, name, QString::fromLatin1(caption), left, top, width, height);
+        button->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
+        return button;
+    };
+    btnShowList = panelButton("btnShowList", "Show sound list", 15, 436, 118, 45);
+    btnShowList->setFocusPolicy(Qt::ClickFocus);
+    btnShowPatch = panelButton("btnShowPatch", "Show patch list", 161, 436, 118, 45);
+    btnSaveErrorsToFile = panelButton("btnSaveErrorsToFile", "Save Errors To File", 528, 436, 113, 45);
+    btnSaveErrorsToFile->setFocusPolicy(Qt::ClickFocus);
+    btnSaveErrorsToFile->hide();
+    btnErrCheck = panelButton("btnErrCheck", "Check library for errors", 664, 376, 129, 49);
+    SetTextColor(btnErrCheck, WindowColor::Black);
+    btnChoose = panelButton("btnChoose", "Choose other library/bank", 664, 432, 129, 49);
+    btnExit = panelButton("btnExit", "Exit", 808, 400, 41, 65);
+
+    btnStream = MakeButton(Panel1, "btnStream", QStringLiteral("btnStream"), 120, 16, 75, 25);
+    btnStream->hide();
+    btnClearPams = MakeButton(Panel1, "btnClearPams", QStringLiteral("btnClearPams"), 40, 16, 75, 25);
+    btnClearPams->hide();
+    btnErrCalc = MakeButton(Panel1, "btnErrCalc", QStringLiteral("btnErrCalc"), 753, 84, 75, 25);
+    btnErrCalc->hide();
+}
+
+void ViewerWindow::BuildParameterGrid()
+{
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            const int place = kGrid[row][column];
+            if (place < 0) continue;
+            const ParamRow& param = PartialRow(place);
+            const QByteArray hex(param.hex.data(), qsizetype(param.hex.size()));
+            const int captionLeft = kCaptionLefts[column];
+            const int fieldLeft = kFieldLefts[column];
+            const int width = column == kGridColumns - 1 ? kLastColumnFieldWidth : kFieldWidth;
+            QLabel* caption = MakeLabel(Panel1, ("Label" + hex).constData(),
+                                        QString::fromLatin1(param.caption.data(), qsizetype(param.caption.size())),
+                                        captionLeft, kRowTops[row] - 5);
+            // Long captions take two lines beside their field.
+            caption->setWordWrap(true);
+            caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            caption->resize(fieldLeft - captionLeft - 1, 31);
+            MakeShowField(Panel1, ("Edit" + hex).constData(), fieldLeft, kRowTops[row], width, true);
+        }
+    }
+    const int last = kGridColumns - 1;
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("CHECKING SUM"), kCaptionLefts[last], kRowTops[7] - 5);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label1->resize(kFieldLefts[last] - kCaptionLefts[last] - 1, 31);
+    Edit2 = MakeShowField(Panel1, "Edit2", kFieldLefts[last], kRowTops[7], kLastColumnFieldWidth, true);
+}
+
+void ViewerWindow::BuildHiddenTables()
+{
+    ListBoxC1 = MakeHiddenTable(Panel1, "ListBoxC1");
+    FillTable(ListBoxC1, ::ListBoxC1());
+    ListBoxMin1 = MakeHiddenTable(Panel1, "ListBoxMin1");
+    FillTable(ListBoxMin1, ::ListBoxMin1());
+    ListBoxMenBol = MakeHiddenTable(Panel1, "ListBoxMenBol");
+    FillTable(ListBoxMenBol, ::ListBoxMenBol());
+    ListBoxKF = MakeHiddenTable(Panel1, "ListBoxKF");
+    FillTable(ListBoxKF, ::ListBoxKF());
+    Spisok = MakeHiddenTable(Panel1, "Spisok");
+}
+
+void ViewerWindow::BuildNavigationPanels()
+{
+    const QFont captionFont = PixelFont(kSansSerif, 16, {.bold = true, .italic = true});
+    auto digitsOnly = [](QLineEdit* field) {
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    };
+
+    Panel3 = MakePanel(this, "Panel3", 585, 503, 289, 97);
+    Label8 = MakeLabel(Panel3, "Label8", QStringLiteral("Tones Scrolling"), 88, 6);
+    Label8->setFont(captionFont);
+    Label8->adjustSize();
+    SetTextColor(Label8, WindowColor::Green);
+    btnMin = MakeButton(Panel3, "btnMin", QStringLiteral("-"), 16, 32, 73, 41);
+    btnMin->setFont(PixelFont(kSansSerif, 24, {.bold = true}));
+    PNum = MakeField(Panel3, "PNum", 115, 41, 57, 21);
+    PNum->setAlignment(Qt::AlignCenter);
+    digitsOnly(PNum);
+    btnPlus = MakeButton(Panel3, "btnPlus", QStringLiteral("+"), 200, 32, 73, 41);
+    btnPlus->setFont(PixelFont(kSansSerif, 24, {.bold = true}));
+    Label6 = MakeLabel(Panel3, "Label6", QStringLiteral("Tone Number"), 113, 66);
+    setTabOrder(PNum, btnPlus);
+    setTabOrder(btnPlus, btnMin);
+
+    Panel2 = MakePanel(this, "Panel2", 8, 504, 281, 97);
+    Label7 = MakeLabel(Panel2, "Label7", QStringLiteral("Calculations"), 90, 6);
+    Label7->setFont(captionFont);
+    Label7->adjustSize();
+    SetTextColor(Label7, WindowColor::Green);
+    Label5 = MakeLabel(Panel2, "Label5", QStringLiteral("Tone Number"), 40, 36);
+    RNum = MakeField(Panel2, "RNum", 37, 54, 65, 21);
+    RNum->setAlignment(Qt::AlignCenter);
+    digitsOnly(RNum);
+    Label4 = MakeLabel(Panel2, "Label4", QStringLiteral("Start HEX address"), 162, 36);
+    StAdr = MakeShowField(Panel2, "StAdr", 176, 54, 65, true);
+    StAdr->setFocusPolicy(Qt::ClickFocus);
+}
+
+void ViewerWindow::BuildErrorList()
+{
+    Memo1 = new ErrorListView(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(297, 503, 281, 97);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+    SetTextColor(Memo1, WindowColor::Black);
+    Memo1->hide();
+}

@@ -1,0 +1,386 @@
+#include "gui/ViewerWindow.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "app/AppState.h"
+#include "app/Prompts.h"
+#include "check/ErrorCheck.h"
+#include "gui/ErrorListView.h"
+#include "gui/ListWindow.h"
+#include "gui/WidgetKit.h"
+#include "lists/PatchList.h"
+#include "lists/SoundList.h"
+#include "sound/FileWrite.h"
+#include "sound/FileImage.h"
+#include "sound/FileRead.h"
+#include "sound/ToneParameterTable.h"
+#include "viewer/Navigation.h"
+
+namespace {
+
+// Capitals as a one-byte code page makes them: letters whose capital is a
+// Latin-1 letter too. ß, ÿ and µ have none there and stay as they are, so a
+// word keeps its length and every character stays a Latin-1 one.
+QString Latin1Capitals(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = QChar(char16_t(u - 0x20));
+    }
+    return text;
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      state_(state),
+      prompts_(prompts)
+{
+    SetUpWindow(this, "TMain", 880, 607, WindowColor::Blue);
+
+    BuildTonePanel();
+    BuildParameterGrid();
+    BuildHiddenTables();
+    BuildNavigationPanels();
+
+    BuildErrorList();
+
+    // Fields by the order the core hands them over, so painting needs no look-up.
+    const auto& names = ToneViewFieldNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        toneFields_[i] = Panel1->findChild<QLineEdit*>(QString::fromLatin1(names[i].data(), qsizetype(names[i].size())));
+        Q_ASSERT(toneFields_[i]);
+        const std::string_view name = names[i];
+        capitals_[i] = name == "PaS1" || name == "PaS2" || name == "EMode" || name.starts_with("EditS");
+    }
+    const auto& cleared = ClearedFieldNames();
+    for (std::size_t c = 0; c < cleared.size(); ++c) {
+        const std::size_t i = static_cast<std::size_t>(std::find(names.begin(), names.end(), cleared[c]) - names.begin());
+        clearedFields_[c] = toneFields_[i];
+    }
+
+    for (QRadioButton* rb : rbPart) connect(rb, &QRadioButton::clicked, this, &ViewerWindow::btnStreamClick);
+    connect(btnStream, &QPushButton::clicked, this, &ViewerWindow::btnStreamClick);
+    connect(btnClearPams, &QPushButton::clicked, this, &ViewerWindow::btnClearPamsClick);
+    connect(btnChoose, &QPushButton::clicked, this, &ViewerWindow::btnChooseClick);
+    connect(btnExit, &QPushButton::clicked, this, &ViewerWindow::btnExitClick);
+    connect(btnPlus, &QPushButton::clicked, this, &ViewerWindow::btnPlusClick);
+    connect(btnMin, &QPushButton::clicked, this, &ViewerWindow::btnMinClick);
+    connect(btnImportSem, &QPushButton::clicked, this, &ViewerWindow::btnImportSemClick);
+    connect(btnShowList, &QPushButton::clicked, this, &ViewerWindow::btnShowListClick);
+    connect(btnShowPatch, &QPushButton::clicked, this, &ViewerWindow::btnShowPatchClick);
+    connect(btnErrCheck, &QPushButton::clicked, this, &ViewerWindow::btnErrCheckClick);
+    connect(btnErrCalc, &QPushButton::clicked, this, &ViewerWindow::btnErrCalcClick);
+    connect(btnSaveErrorsToFile, &QPushButton::clicked, this, &ViewerWindow::btnSaveErrorsToFileClick);
+    // Setting the tone number from code must run the handler just as typing does.
+    connect(PNum, &QLineEdit::textChanged, this, &ViewerWindow::PNumChange);
+    // The calculator answers typing only: emptying its field after a message
+    // must not ask again.
+    connect(RNum, &QLineEdit::textEdited, this, &ViewerWindow::RNumChange);
+}
+
+void ViewerWindow::AddBuiltInVocabulary()
+{
+    const std::size_t before = vocabulary_.size();
+    ::AddBuiltInVocabulary(vocabulary_);
+    for (std::size_t i = before; i < vocabulary_.size(); ++i) Spisok->addItem(FromLatin1(vocabulary_[i]));
+}
+
+void ViewerWindow::ShowViewer()
+{
+    CentreOnceOver(this, startWindow_, placed_);
+    show();
+    raise();
+    activateWindow();
+}
+
+int ViewerWindow::CheckedPartialOr(int current) const
+{
+    for (int k = 0; k < 4; ++k)
+        if (rbPart[k]->isChecked()) return k;
+    return current;
+}
+
+void ViewerWindow::btnStreamClick()
+{
+    HandlerChain::Scope scope(chain_);
+    if (!LoadImageOrFail()) return;
+    state_.PartialIndex = CheckedPartialOr(state_.PartialIndex);
+    const ToneInputs inputs{state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex};
+    Paint(BuildToneView(state_.Image, inputs, vocabulary_));
+}
+
+void ViewerWindow::Paint(const ToneView& view)
+{
+    for (std::size_t i = 0; i < view.fields.size(); ++i) {
+        const ToneField& source = view.fields[i];
+        QLineEdit* field = toneFields_[i];
+        if (source.text) {
+            const QString text = FromLatin1(*source.text);
+            field->setText(capitals_[i] ? Latin1Capitals(text) : text);
+        }
+        if (source.color != FieldColor::Untouched) {
+            const QColor& color = source.color == FieldColor::Red ? WindowColor::Red : WindowColor::Black;
+            if (field->palette().color(QPalette::Text) != color) SetTextColor(field, color);
+        }
+    }
+}
+
+void ViewerWindow::btnClearPamsClick()
+{
+    HandlerChain::Scope scope(chain_);
+    // Only texts change: the colours of the last display stay.
+    for (QLineEdit* field : clearedFields_) field->clear();
+}
+
+void ViewerWindow::btnChooseClick()
+{
+    HandlerChain::Scope scope(chain_);
+    hide();
+    Memo1->hide();
+    btnSaveErrorsToFile->hide();
+    if (startWindow_) startWindow_->show();
+    btnClearPamsClick();
+}
+
+void ViewerWindow::btnExitClick()
+{
+    if (startWindow_) startWindow_->close();
+}
+
+void ViewerWindow::FormClose()
+{
+    if (startWindow_) startWindow_->close();
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    FormClose();
+}
+
+bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
+{
+    const std::string text = field->text().toStdString();
+    const auto number = ReadWholeNumber(text);
+    if (!number) {
+        chain_.Fail();
+        prompts_.ShowMessage(NotAWholeNumberMessage(text));
+        return false;
+    }
+    value = *number;
+    return true;
+}
+
+void ViewerWindow::ShowToneOrClear()
+{
+    // A SysEx bank's tones are reached through the lists and the partial
+    // buttons; stepping only empties the fields.
+    if (state_.FileKind == SoundFileKind::SysExBank)
+        btnClearPamsClick();
+    else
+        btnStreamClick();
+}
+
+void ViewerWindow::btnPlusClick()
+{
+    HandlerChain::Scope scope(chain_);
+    if (PNum->isReadOnly()) return;
+    std::int64_t number = 0;
+    if (!ReadField(PNum, number)) return;
+    state_.ToneNumber = ToneAfterPlus(state_.FileKind, number);
+    ShowToneOrClear();
+    if (chain_.Failed()) return;
+    PNum->setText(QString::number(state_.ToneNumber));
+}
+
+void ViewerWindow::btnMinClick()
+{
+    HandlerChain::Scope scope(chain_);
+    if (PNum->isReadOnly()) return;
+    std::int64_t number = 0;
+    if (!ReadField(PNum, number)) return;
+    state_.ToneNumber = ToneAfterMinus(number);
+    ShowToneOrClear();
+    if (chain_.Failed()) return;
+    PNum->setText(QString::number(state_.ToneNumber));
+}
+
+void ViewerWindow::PNumChange()
+{
+    HandlerChain::Scope scope(chain_);
+    std::int64_t number = 0;
+    if (!ReadField(PNum, number)) return;
+    state_.ToneNumber = number;
+    const auto highest = HighestToneNumber(state_.FileKind);
+    if (!highest) return;
+    if (state_.ToneNumber <= *highest) {
+        btnStreamClick();
+        if (chain_.Failed()) return;
+    }
+    if (state_.ToneNumber > *highest) {
+        prompts_.ShowMessage(std::string(ToneLimitMessage(state_.FileKind)));
+        PNum->setText(QStringLiteral("1"));
+        if (chain_.Failed()) return;
+        btnStreamClick();
+    }
+}
+
+void ViewerWindow::RNumChange()
+{
+    HandlerChain::Scope scope(chain_);
+    std::int64_t number = 0;
+    if (!ReadField(RNum, number)) return;
+    const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number);
+    switch (result.action) {
+    case CalculatorResult::Action::ShowAddress:
+        StAdr->setText(QString::fromStdString(result.address));
+        break;
+    case CalculatorResult::Action::TooHigh:
+        prompts_.ShowMessage(std::string(ToneLimitMessage(state_.FileKind)));
+        RNum->clear();
+        StAdr->clear();
+        break;
+    case CalculatorResult::Action::Nothing:
+        break;
+    }
+}
+
+void ViewerWindow::btnImportSemClick()
+{
+    HandlerChain::Scope scope(chain_);
+    const auto path = prompts_.AskOpenFile({"Synthworks Semantic files|*.SEM", "sem", state_.StartDir});
+    if (!path) return;
+    if (auto error = ImportSemanticFile(*path, vocabulary_)) {
+        chain_.Fail();
+        prompts_.ShowMessage(*error);
+        return;
+    }
+    Spisok->clear();
+    for (const std::string& word : vocabulary_) Spisok->addItem(FromLatin1(word));
+    prompts_.ShowMessage("File " + std::string(FileNameOf(*path)) + " was successfully imported!");
+    btnImportSem->hide();
+    btnChooseClick();
+}
+
+bool ViewerWindow::LoadImageOrFail()
+{
+    if (auto error = LoadFileImage(state_.FilePath, state_.Image)) {
+        chain_.Fail();
+        prompts_.ShowMessage(*error);
+        return false;
+    }
+    return true;
+}
+
+void ViewerWindow::btnShowListClick()
+{
+    HandlerChain::Scope scope(chain_);
+    if (!listWindow_) return;
+    const SoundFileKind kind = state_.FileKind;
+    listWindow_->ClearLines();
+    if (kind != SoundFileKind::SysExBank) {
+        btnStreamClick();
+        if (chain_.Failed()) return;
+    }
+    listWindow_->SetListLook(Qt::AlignHCenter);
+    // List texts are Latin-1 like the names in the file; the file's own name joins them.
+    const std::string libName = Latin1Bytes(LibName->text());
+    listWindow_->AddLine(FromLatin1(SoundListTitle(kind, libName)));
+    listWindow_->AddLine(QString());
+    if (!LoadImageOrFail()) return;
+    const std::vector<std::string> lines = BuildSoundList(state_.Image, kind, state_.DataOffset, libName);
+    listWindow_->FinishList(false, lines, 2);
+}
+
+void ViewerWindow::btnShowPatchClick()
+{
+    HandlerChain::Scope scope(chain_);
+    const SoundFileKind kind = state_.FileKind;
+    if (kind == SoundFileKind::Library) {
+        prompts_.ShowMessage(kNoPatchesMessage);
+        return;
+    }
+    if (!listWindow_) return;
+    listWindow_->ClearLines();
+    btnClearPamsClick();
+    listWindow_->SetListLook(Qt::AlignLeft);
+    const std::string libName = Latin1Bytes(LibName->text());
+    listWindow_->AddLine(FromLatin1(PatchListTitle(kind, libName)));
+    listWindow_->AddLine(QString());
+    if (!LoadImageOrFail()) return;
+    const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
+    listWindow_->FinishList(true, lines, 2);
+}
+
+void ViewerWindow::btnErrCheckClick()
+{
+    HandlerChain::Scope scope(chain_);
+    const SoundFileKind kind = state_.FileKind;
+    const int toneCount = ErrorCheckToneCount(kind);
+    if (kind == SoundFileKind::SysExBank) prompts_.ShowMessage(kSysExNotCheckedMessage);
+
+    Memo1->Clear();
+    Memo1->AppendLine(FromLatin1(ErrorListHeader(Latin1Bytes(LibName->text()))));
+    Memo1->AppendLine(QString());
+    if (!LoadImageOrFail()) return;
+
+    ErrorCheckState& check = state_.ErrorCheck;
+    check.ErrorCount = 0;
+    if (toneCount > 0) {
+        const ErrorCheckResult result = RunErrorCheck(state_.Image, toneCount, state_.DataOffset);
+        check.ErrorCount = result.ErrorCount;
+        check.ToneCounter = toneCount;
+        if (result.ErrorCount > 0) {
+            Memo1->show();
+            Memo1->SetTextColor(WindowColor::Red);
+            Memo1->AppendLatin1Lines(result.Text);
+        }
+    }
+
+    if (const auto summary = ErrorCheckSummary(kind, LibName->text().toStdString(), check.ErrorCount))
+        prompts_.ShowMessage(*summary);
+    if (check.ErrorCount > 0) {
+        Memo1->FocusStart();
+        btnSaveErrorsToFile->show();
+    }
+}
+
+void ViewerWindow::btnErrCalcClick()
+{
+    HandlerChain::Scope scope(chain_);
+    ErrorCheckState& check = state_.ErrorCheck;
+    ++check.ErrorCount;
+    Memo1->show();
+    Memo1->SetTextColor(WindowColor::Red);
+    Memo1->AppendLine(FromLatin1(ErrorLine(check.ErrorCount, check.ToneCounter, check.ToneName,
+                                           check.PartialCounter)));
+}
+
+void ViewerWindow::btnSaveErrorsToFileClick()
+{
+    HandlerChain::Scope scope(chain_);
+    // The file lands beside the sound file; a failed change leaves the
+    // current folder alone, and the full path below still names the folder.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
+
+    // Named from the path's own bytes, which the label may not hold (see the list save).
+    const std::string fileName = ErrorFileName(FileNameOf(state_.FilePath));
+    if (auto error = ReplaceFileMadeFrom(state_.FilePath, state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
+        prompts_.ShowMessage(*error);
+        return;
+    }
+    prompts_.ShowMessage(ErrorsSavedMessage(fileName));
+    btnSaveErrorsToFile->hide();
+}
