@@ -34,7 +34,7 @@ std::unique_ptr<FileImage> AllValidImage()
 {
     ToneBytes tone;
     tone.Name("Valid Tone");
-    for (const ErrorRule& rule : kErrorRules) {
+    for (const ErrorRule& rule : ErrorRules()) {
         if (rule.common) {
             tone.Byte(rule.offset, rule.limit);
             continue;

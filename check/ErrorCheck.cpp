@@ -1,76 +1,30 @@
 #include "check/ErrorCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "sound/FileWrite.h"
+#include "sound/Latin1.h"
+#include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 
-namespace {
-
-constexpr std::array<ErrorRule, kErrorRuleCount> kRules{{
-    {true, 10, 12, "in Structure of Partials 1&2"},
-    {true, 11, 12, "in Structure of Partials 3&4"},
-    {true, 12, 15, "in Partial Mute"},
-    {true, 13, 1, "in ENV Mode"},
-    // "coarser" and "Resonanse" are the words users find in their saved lists.
-    {false, 0, 96, " (WG Pitch coarser)"},
-    {false, 1, 100, " (WG Pitch fine)"},
-    {false, 2, 16, " (WG Pitch keyfollow)"},
-    {false, 3, 1, " (WG Pitch bender SW)"},
-    {false, 4, 3, " (WG Waveform/PCM bank)"},
-    {false, 5, 127, " (WG PCM Wave Number)"},
-    {false, 6, 100, " (WG Pulse width)"},
-    {false, 7, 14, " (WG PW velo sens)"},
-    {false, 8, 10, " (P-ENV Depth)"},
-    {false, 9, 3, " (P-ENV Velo sens)"},
-    {false, 10, 4, " (P-ENV Time Keyf)"},
-    {false, 11, 100, " (P-ENV TIME 1)"},
-    {false, 12, 100, " (P-ENV TIME 2)"},
-    {false, 13, 100, " (P-ENV TIME 3)"},
-    {false, 14, 100, " (P-ENV TIME 4)"},
-    {false, 15, 100, " (P-ENV Level 0)"},
-    {false, 16, 100, " (P-ENV Level 1)"},
-    {false, 17, 100, " (P-ENV Level 2)"},
-    {false, 19, 100, " (P-ENV Level END)"},
-    {false, 20, 100, " (P-LFO Rate)"},
-    {false, 21, 100, " (P-LFO Depth)"},
-    {false, 22, 100, " (P-LFO Mod Sens)"},
-    {false, 23, 100, " (TVF Cutoff Freq)"},
-    {false, 24, 30, " (TVF Resonanse)"},
-    {false, 25, 14, " (TVF Keyfollow)"},
-    {false, 26, 127, " (TVF Bias Point)"},
-    {false, 27, 14, " (TVF Bias Level)"},
-    {false, 28, 100, " (TVF ENV Depth)"},
-    {false, 29, 100, " (TVF ENV Velo Sens)"},
-    {false, 30, 4, " (TVF ENV Depth Keyf)"},
-    {false, 31, 4, " (TVF ENV Time Keyf)"},
-    {false, 32, 100, " (TVF ENV Time 1)"},
-    {false, 33, 100, " (TVF ENV Time 2)"},
-    {false, 34, 100, " (TVF ENV Time 3)"},
-    {false, 36, 100, " (TVF ENV Time 4)"},
-    {false, 37, 100, " (TVF ENV Level 1)"},
-    {false, 38, 100, " (TVF ENV Level 2)"},
-    {false, 40, 100, " (TVF ENV Sustain)"},
-    {false, 41, 100, " (TVA Level)"},
-    {false, 42, 100, " (TVA Velo Sens)"},
-    {false, 43, 127, " (TVA Bias Point 1)"},
-    {false, 44, 12, " (TVA Bias Level 1)"},
-    {false, 45, 127, " (TVA Bias Point 2)"},
-    {false, 46, 12, " (TVA Bias Level 2)"},
-    {false, 47, 4, " (TVA ENV Time Keyf)"},
-    {false, 48, 4, " (TVA ENV Time V-Follow)"},
-    {false, 49, 100, " (TVA ENV Time 1)"},
-    {false, 50, 100, " (TVA ENV Time 2)"},
-    {false, 51, 100, " (TVA ENV Time 3)"},
-    {false, 53, 100, " (TVA ENV Time 4)"},
-    {false, 54, 100, " (TVA ENV Level 1)"},
-    {false, 55, 100, " (TVA ENV Level 2)"},
-    {false, 57, 100, " (TVA ENV Sustain Level)"},
-}};
-
-}  // namespace
-
-const std::array<ErrorRule, kErrorRuleCount> kErrorRules = kRules;
+const std::array<ErrorRule, kErrorRuleCount>& ErrorRules()
+{
+    static const auto rules = [] {
+        std::array<ErrorRule, kErrorRuleCount> r{};
+        std::size_t i = 0;
+        auto add = [&](bool common, const ParamRow& row) {
+            if (i == r.size()) std::abort();
+            r[i++] = {common, row.place, static_cast<std::uint8_t>(row.max), row.checkLabel};
+        };
+        for (const ParamRow& row : CommonRows()) add(true, row);
+        for (const ParamRow& row : PartialRows())
+            if (row.Tested()) add(false, row);
+        if (i != r.size()) std::abort();
+        return r;
+    }();
+    return rules;
+}
 
 namespace {
 
@@ -82,20 +36,8 @@ constexpr int kVeloSensOffset = 9;
 constexpr std::uint8_t kD110VeloSensLimit = 100;
 constexpr std::string_view kD110Note = "This is not an error for Roland D-110 !";
 
-// Entries follow the table: the common rules first, then the partial rules
-// by place. The walk below relies on the table being in that order.
-constexpr bool RulesInWalkOrder()
-{
-    for (int i = 0; i < kErrorRuleCount; ++i) {
-        const ErrorRule& rule = kRules[static_cast<std::size_t>(i)];
-        if (rule.common != (i < kCommonRuleCount)) return false;
-        if (i > 0 && rule.common == kRules[static_cast<std::size_t>(i - 1)].common &&
-            rule.offset <= kRules[static_cast<std::size_t>(i - 1)].offset)
-            return false;
-    }
-    return true;
-}
-
+// Entries follow ErrorRules(): the common rules first, then the partial
+// rules by place.
 // A rule as the walk uses it: where its byte lies in the tone, and its line.
 struct RuleStep {
     int toneOffset;
@@ -118,13 +60,13 @@ Steps MakeSteps()
     Steps steps{};
     steps.limits.fill(255);
     for (int i = 0; i < kCommonRuleCount; ++i) {
-        const ErrorRule& rule = kRules[static_cast<std::size_t>(i)];
+        const ErrorRule& rule = ErrorRules()[static_cast<std::size_t>(i)];
         steps.common[static_cast<std::size_t>(i)] = {rule.offset, rule.limit, rule.line, false};
         steps.limits[static_cast<std::size_t>(rule.offset)] = rule.limit;
     }
     for (int p = 0; p < kPartialCount; ++p) {
         for (int i = 0; i < kPartialRuleCount; ++i) {
-            const ErrorRule& rule = kRules[static_cast<std::size_t>(kCommonRuleCount + i)];
+            const ErrorRule& rule = ErrorRules()[static_cast<std::size_t>(kCommonRuleCount + i)];
             steps.partial[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = {
                 PartialBlockStart(p) + rule.offset, rule.limit, rule.line, rule.offset == kVeloSensOffset};
             steps.limits[static_cast<std::size_t>(PartialBlockStart(p) + rule.offset)] = rule.limit;
@@ -132,8 +74,6 @@ Steps MakeSteps()
     }
     return steps;
 }
-
-static_assert(RulesInWalkOrder());
 
 const Steps& WalkSteps()
 {
@@ -169,18 +109,6 @@ char* Put(char* out, std::string_view text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-// The 256 bytes of one slot; a slot lying partly or wholly outside the image
-// reads 0 there, as every reader of the image does.
-using Slot = std::array<std::uint8_t, kToneSlotSize>;
-
-const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, Slot& spare)
-{
-    const auto size = static_cast<std::int64_t>(kFileImageSize);
-    if (address >= 0 && address + kToneSlotSize <= size) return image.Bytes().data() + address;
-    for (int i = 0; i < kToneSlotSize; ++i) spare[static_cast<std::size_t>(i)] = image.At(address + i);
-    return spare.data();
-}
-
 bool AnyRuleFails(const std::uint8_t* slot)
 {
     const Steps& steps = WalkSteps();
@@ -196,8 +124,7 @@ bool OutsideImage(std::int64_t address)
 }
 
 // What stands between the running number and the end of the error line:
-// ". Tone # T (NAME)  has ERROR". A name byte below 32 would end or break the
-// line in the list, so it shows as a blank.
+// ". Tone # T (NAME)  has ERROR", the name's control bytes as blanks.
 struct ToneLine {
     std::array<char, 48> text;
     std::size_t size;
@@ -211,7 +138,7 @@ ToneLine MakeToneLine(std::uint32_t toneNumber, const std::uint8_t* tone)
     char* out = Put(line.text.data(), ". Tone # ");
     out = PutDecimal(out, toneNumber);
     out = Put(out, " (");
-    for (int i = 0; i < kToneNameSize; ++i) *out++ = tone[i] < 32 ? ' ' : static_cast<char>(tone[i]);
+    for (int i = 0; i < kToneNameSize; ++i) *out++ = ShownChar(tone[i]);
     out = Put(out, ")  has ERROR");
     line.size = static_cast<std::size_t>(out - line.text.data());
     return line;
@@ -246,7 +173,7 @@ bool WithNote(const RuleStep& step, std::uint8_t value) { return step.withD110No
 template <typename Tone>
 void ForEachDamagedTone(const FileImage& image, int toneCount, std::int64_t dataOffset, Tone&& tone)
 {
-    Slot spare{};
+    ToneSlot spare{};
     for (int t = 1; t <= toneCount; ++t) {
         const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
         if (OutsideImage(address)) continue;
@@ -259,14 +186,8 @@ void ForEachDamagedTone(const FileImage& image, int toneCount, std::int64_t data
 
 int ErrorCheckToneCount(SoundFileKind kind)
 {
-    switch (kind) {
-    case SoundFileKind::Library:
-    case SoundFileKind::SynthWorksBank:
-    case SoundFileKind::CagedArtsBank: return KindData(kind).toneCount;
-    case SoundFileKind::SysExBank:
-    case SoundFileKind::None: break;
-    }
-    return 0;
+    const SoundFileKindData& data = KindData(kind);
+    return data.checkName.empty() ? 0 : data.toneCount;
 }
 
 ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset)
@@ -316,27 +237,16 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
 
 std::string ErrorListHeader(std::string_view fileName)
 {
-    std::string header = "Error(s) in " + std::string(fileName) + ":";
     // As in the list titles: a CR or LF in a file name would split the
     // header into two lines of the memo and of the saved file.
-    for (char& c : header) {
-        if (static_cast<unsigned char>(c) < 32) c = ' ';
-    }
-    return header;
+    return "Error(s) in " + BlankControlBytes(fileName) + ":";
 }
 
 std::optional<std::string> ErrorCheckSummary(SoundFileKind kind, std::string_view fileName, std::int32_t errorCount)
 {
-    const char* what = nullptr;
-    switch (kind) {
-    case SoundFileKind::Library: what = "Library "; break;
-    case SoundFileKind::SynthWorksBank:
-    case SoundFileKind::CagedArtsBank: what = "Sound bank "; break;
-    case SoundFileKind::SysExBank:
-    case SoundFileKind::None: break;
-    }
-    if (what == nullptr) return std::nullopt;
-    std::string summary = what + std::string(fileName);
+    const std::string_view what = KindData(kind).checkName;
+    if (what.empty()) return std::nullopt;
+    std::string summary = std::string(what) + std::string(fileName);
     if (errorCount == 0) return summary + " has no errors";
     return summary + " has " + std::to_string(errorCount) + " error(s)";
 }
@@ -350,24 +260,20 @@ std::string ErrorsSavedMessage(std::string_view fileName)
 
 std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& result)
 {
-    const std::string header = ErrorListHeader(fileName);
     std::string text;
-    text.resize(header.size() + 4 + result.Text.size() + static_cast<std::size_t>(result.LineCount));
-    char* out = Put(text.data(), header);
-    out = Put(out, "\r\n\r\n");
-    // Every entry line ends in '\n', which becomes CR LF; the runs between
-    // them go over whole.
+    text.reserve(fileName.size() + 20 + result.Text.size() + static_cast<std::size_t>(result.LineCount));
+    AppendCrLfLine(text, ErrorListHeader(fileName));
+    AppendCrLfLine(text, "");
+    // Every entry line ends in '\n', which becomes CR LF.
     std::string_view rest = result.Text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) {
-            out = Put(out, rest);
+            text += rest;
             break;
         }
-        out = Put(out, rest.substr(0, end));
-        out = Put(out, "\r\n");
+        AppendCrLfLine(text, rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }

@@ -14,14 +14,17 @@
 inline constexpr const char* kSysExNotCheckedMessage = "Not yet implemented for SysEx files...";
 
 struct ErrorRule {
-    bool common;           // common block (tone bytes 10..13) or a partial block
-    int offset;            // byte offset within its block
-    std::uint8_t limit;    // the highest valid value
-    const char* line;      // the line appended after the error line
+    bool common;            // common block (tone bytes 10..13) or a partial block
+    int offset;             // byte offset within its block
+    std::uint8_t limit;     // the highest valid value
+    std::string_view line;  // the line appended after the error line
 };
 
 inline constexpr int kErrorRuleCount = 57;
-extern const std::array<ErrorRule, kErrorRuleCount> kErrorRules;
+
+// The rules come from the parameter table, its check labels included: the
+// four common rows, then every tested partial row by place.
+const std::array<ErrorRule, kErrorRuleCount>& ErrorRules();
 
 // The result of one run over the tones: the entry lines in order, each
 // followed by '\n', and the number of entries.

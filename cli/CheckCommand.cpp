@@ -9,7 +9,7 @@
 
 #include "check/ErrorCheck.h"
 #include "cli/CliCommand.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "sound/FileRead.h"
 #include "sound/FileWrite.h"
 
@@ -33,20 +33,13 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
         return;
     }
     constexpr std::size_t kChunk = 1 << 16;
-    std::array<char, 2 * kChunk> buffer;
+    std::string buffer;
+    buffer.reserve(2 * kChunk);
     while (!latin1.empty()) {
         const std::string_view part = latin1.substr(0, kChunk);
-        char* to = buffer.data();
-        for (const char c : part) {
-            const auto code = static_cast<unsigned char>(c);
-            if (code < 0x80) {
-                *to++ = c;
-            } else {
-                *to++ = static_cast<char>(0xC0 | (code >> 6));
-                *to++ = static_cast<char>(0x80 | (code & 0x3F));
-            }
-        }
-        out.write(buffer.data(), to - buffer.data());
+        buffer.clear();
+        AppendLatin1AsUtf8(buffer, part);
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         latin1.remove_prefix(part.size());
     }
 }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "cli/CliCommand.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "app/Version.h"
 #include "sound/SoundFileKind.h"
 

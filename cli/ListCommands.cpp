@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 

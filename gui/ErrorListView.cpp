@@ -4,6 +4,7 @@
 #include <QStringListModel>
 
 #include "gui/WidgetKit.h"
+#include "sound/FileWrite.h"
 
 ErrorListView::ErrorListView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this))
 {
@@ -65,9 +66,6 @@ std::string ErrorListView::Latin1TextWithCrLf() const
     for (const QString& line : lines) size += static_cast<std::size_t>(line.size()) + 2;
     std::string text;
     text.reserve(size);
-    for (const QString& line : lines) {
-        text += Latin1Bytes(line);
-        text += "\r\n";
-    }
+    for (const QString& line : lines) AppendCrLfLine(text, Latin1Bytes(line));
     return text;
 }

@@ -25,26 +25,7 @@ namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
-struct KindButton {
-    SoundFileKind kind;
-    const char* filter;
-    const char* libNameCaption;
-    const char* errCheckCaption;
-};
-
-const KindButton& KindButtonOf(SoundFileKind kind)
-{
-    // The bank caption of the check button has two blanks before "for".
-    static const KindButton buttons[] = {
-        {SoundFileKind::Library, "SynthWorks library files|*.lib", "Library name:", "Check library for errors"},
-        {SoundFileKind::SynthWorksBank, "SynthWorks sound bank files|*.snd", "Bank name:", "Check bank  for errors"},
-        {SoundFileKind::CagedArtsBank, "Caged Art's sound bank files|*.d10", "Bank name:", "Check bank  for errors"},
-        {SoundFileKind::SysExBank, "SysEx sound bank files|*.syx", "Bank name:", "Check bank  for errors"},
-    };
-    for (const KindButton& button : buttons)
-        if (button.kind == kind) return button;
-    return buttons[0];
-}
+QString FromView(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // Two-colour badge: the program's name on a keyboard-like strip.
 QPixmap DrawBadge()
@@ -138,19 +119,20 @@ void StartWindow::OpenKind(SoundFileKind kind)
     ViewerWindow& viewer = *viewer_;
     HandlerChain& chain = viewer.Chain();
     HandlerChain::Scope scope(chain);
-    const KindButton& button = KindButtonOf(kind);
+    const SoundFileKindData& data = KindData(kind);
 
     // Kind and offset change before the dialog, so they hold even after a cancel.
     state_.FileKind = kind;
-    state_.DataOffset = KindData(kind).dataOffset;
-    viewer.btnErrCheck->setText(QString::fromLatin1(button.errCheckCaption));
+    state_.DataOffset = data.dataOffset;
+    viewer.btnErrCheck->setText(FromView(data.checkCaption));
     viewer.btnImportSem->setVisible(kind == SoundFileKind::Library);
     if (kind == SoundFileKind::Library) viewer.AddBuiltInVocabulary();
 
-    const auto path = prompts_.AskOpenFile({button.filter, std::string(KindData(kind).extension), state_.LastDir});
+    const auto path =
+        prompts_.AskOpenFile({std::string(data.dialogFilter), std::string(data.extension), state_.LastDir});
     if (path) {
         state_.FilePath = *path;
-        viewer.LabelLibName->setText(QString::fromLatin1(button.libNameCaption));
+        viewer.LabelLibName->setText(FromView(data.fileLabel));
         viewer.LabelLibName->adjustSize();
         viewer.LibName->setText(QString::fromStdString(std::string(FileNameOf(*path))));
         viewer.PNum->setReadOnly(false);

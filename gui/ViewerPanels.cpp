@@ -207,13 +207,13 @@ void ViewerWindow::BuildParameterGrid()
 void ViewerWindow::BuildHiddenTables()
 {
     ListBoxC1 = MakeHiddenTable(Panel1, "ListBoxC1");
-    FillTable(ListBoxC1, ::ListBoxC1());
+    FillTable(ListBoxC1, ::NoteNames());
     ListBoxMin1 = MakeHiddenTable(Panel1, "ListBoxMin1");
-    FillTable(ListBoxMin1, ::ListBoxMin1());
+    FillTable(ListBoxMin1, ::PitchKeyfollowNames());
     ListBoxMenBol = MakeHiddenTable(Panel1, "ListBoxMenBol");
-    FillTable(ListBoxMenBol, ::ListBoxMenBol());
+    FillTable(ListBoxMenBol, ::BiasPointNames());
     ListBoxKF = MakeHiddenTable(Panel1, "ListBoxKF");
-    FillTable(ListBoxKF, ::ListBoxKF());
+    FillTable(ListBoxKF, ::TvfKeyfollowNames());
     Spisok = MakeHiddenTable(Panel1, "Spisok");
 }
 

@@ -1,5 +1,6 @@
 #include "lists/PatchList.h"
 
+#include "sound/Latin1.h"
 #include "sound/ReadFramedBytes.h"
 
 namespace {
@@ -8,9 +9,6 @@ constexpr std::size_t kPatchStep = 38;
 constexpr std::size_t kPatchNameLength = 16;
 constexpr int kHalf = 64;       // patches of bank A, and of bank B
 constexpr int kColumnRows = 22;  // the first column's patches of a half: x11 .. x36
-
-// As in the sound list: a control code would break the line or cut it short.
-char Shown(std::uint8_t byte) { return byte < 32 ? ' ' : static_cast<char>(byte); }
 
 }  // namespace
 
@@ -25,17 +23,13 @@ std::string PatchNumber(int j)
 
 std::string PatchListTitle(SoundFileKind kind, std::string_view fileName)
 {
-    std::string name;
-    for (const char c : fileName) name += Shown(static_cast<std::uint8_t>(c));
+    const SoundFileKindData& data = KindData(kind);
+    if (!data.patchAreaOffset) return {};
+    const std::string name = BlankControlBytes(fileName);
     const std::string blanks16(16, ' ');
-    switch (kind) {
-    case SoundFileKind::SysExBank: return std::string(20, ' ') + name + " patch list" + blanks16;
-    case SoundFileKind::SynthWorksBank: return blanks16 + name + " patch list created by SynthWorks" + blanks16;
-    case SoundFileKind::CagedArtsBank: return blanks16 + name + " patch list created by CagedArts" + blanks16;
-    case SoundFileKind::Library:
-    case SoundFileKind::None: break;
-    }
-    return {};
+    // A bank without a maker to name stands four blanks further in.
+    if (data.makerWord.empty()) return std::string(20, ' ') + name + " patch list" + blanks16;
+    return blanks16 + name + " patch list created by " + std::string(data.makerWord) + blanks16;
 }
 
 std::array<std::string, kPatchCount> ReadPatchNames(const FileImage& image, SoundFileKind kind)
@@ -51,7 +45,7 @@ std::array<std::string, kPatchCount> ReadPatchNames(const FileImage& image, Soun
     for (std::size_t j = 0; j < names.size(); ++j) {
         std::string& name = names[j];
         name.assign(kPatchNameLength, ' ');
-        for (std::size_t k = 0; k < kPatchNameLength; ++k) name[k] = Shown(area[j * kPatchStep + k]);
+        for (std::size_t k = 0; k < kPatchNameLength; ++k) name[k] = ShownChar(area[j * kPatchStep + k]);
     }
     return names;
 }

@@ -2,15 +2,12 @@
 
 #include <string_view>
 
+#include "sound/Latin1.h"
+
 namespace {
 
 constexpr int kNameLength = 10;
 constexpr std::string_view kTitleMargin = "                ";  // 16 blanks on either side
-
-// A control code would break the row (CR, LF) or cut the text short (0) in
-// a text control, and would shift the columns behind it; a blank keeps the
-// row on one line and every column in its place.
-char Shown(std::uint8_t byte) { return byte < 32 ? ' ' : static_cast<char>(byte); }
 
 std::string SoundName(const FileImage& image, std::int64_t start)
 {
@@ -19,7 +16,7 @@ std::string SoundName(const FileImage& image, std::int64_t start)
     for (int i = 0; i < kNameLength; ++i) {
         const std::uint8_t byte = image.At(start + i);
         allZero = allZero && byte == 0;
-        name[static_cast<std::size_t>(i)] = Shown(byte);
+        name[static_cast<std::size_t>(i)] = ShownChar(byte);
     }
     // An empty slot shows as nine blanks, not ten: its row is one shorter.
     if (allZero) name.pop_back();
@@ -34,30 +31,19 @@ std::string Label(int number, std::size_t width)
     return digits + ". ";
 }
 
-std::string MakerWord(SoundFileKind kind)
-{
-    switch (kind) {
-    case SoundFileKind::Library:
-    case SoundFileKind::SynthWorksBank: return "SynthWorks";
-    case SoundFileKind::CagedArtsBank: return "CagedArts";
-    case SoundFileKind::SysExBank:
-    case SoundFileKind::None: break;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string SoundListTitle(SoundFileKind kind, std::string_view fileName)
 {
     std::string title(kTitleMargin);
-    for (const char c : fileName) title += Shown(static_cast<std::uint8_t>(c));
-    const std::string maker = MakerWord(kind);
+    title += BlankControlBytes(fileName);
+    const std::string_view maker = KindData(kind).makerWord;
     if (maker.empty()) {
         // No maker to name: a SysEx bank, or no kind chosen yet.
         title += " sound list               ";
     } else {
-        title += " sound list created by " + maker;
+        title += " sound list created by ";
+        title += maker;
         title += kTitleMargin;
     }
     return title;

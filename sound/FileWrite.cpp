@@ -58,11 +58,14 @@ std::string JoinWithCrLf(const std::vector<std::string>& lines)
     for (const std::string& line : lines) size += line.size() + 2;
     std::string text;
     text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
+    for (const std::string& line : lines) AppendCrLfLine(text, line);
     return text;
+}
+
+void AppendCrLfLine(std::string& text, std::string_view line)
+{
+    text += line;
+    text += "\r\n";
 }
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes)

@@ -15,6 +15,7 @@ std::string_view BaseNameOf(std::string_view fileName);
 // The lines as a text file holds them: each one followed by CR LF. The
 // lines are written byte for byte (one byte per Latin-1 character).
 std::string JoinWithCrLf(const std::vector<std::string>& lines);
+void AppendCrLfLine(std::string& text, std::string_view line);
 
 // Writes `bytes` to `path`, replacing any file there. The bytes go to a new
 // file beside it first, which then takes the old one's place in one rename:

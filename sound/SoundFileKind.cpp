@@ -7,12 +7,21 @@
 
 namespace {
 
+// The SysEx bank: 1153 bytes of other messages in front of the patch memory,
+// tone 1's message at 6178 (its data 8 bytes later), one 266-byte message a tone.
 constexpr std::array<SoundFileKindData, 5> kKinds{{
-    {SoundFileKind::None, "", "", 0, 0, 256, std::nullopt},
-    {SoundFileKind::Library, "SynthWorks library", "lib", 1000, 0, 256, std::nullopt},
-    {SoundFileKind::SynthWorksBank, "SynthWorks sound bank", "snd", 64, 9220, 256, 1049},
-    {SoundFileKind::CagedArtsBank, "Caged Art's sound bank", "d10", 64, 0, 256, 24597},
-    {SoundFileKind::SysExBank, "SysEx sound bank", "syx", 64, 6186, 266, 1153},
+    {SoundFileKind::None, "", "", 0, 0, 256, std::nullopt, 0, "", "", "", "", "", ""},
+    {SoundFileKind::Library, "SynthWorks library", "lib", 1000, 0, 256, std::nullopt, 256000, "SynthWorks",
+     "SynthWorks library files|*.lib", "Library name:", "Check library for errors", "Library ",
+     "SynthWorks library cannot contain more than 1000 sounds!"},
+    {SoundFileKind::SynthWorksBank, "SynthWorks sound bank", "snd", 64, 9220, 256, 1049, 25604, "SynthWorks",
+     "SynthWorks sound bank files|*.snd", "Bank name:", "Check bank  for errors", "Sound bank ",
+     "SynthWorks sound bank cannot contain more than 64 sounds!"},
+    {SoundFileKind::CagedArtsBank, "Caged Art's sound bank", "d10", 64, 0, 256, 24597, 29461, "CagedArts",
+     "Caged Art's sound bank files|*.d10", "Bank name:", "Check bank  for errors", "Sound bank ",
+     "CagedArts sound bank cannot contain more than 64 sounds!"},
+    {SoundFileKind::SysExBank, "SysEx sound bank", "syx", 64, 6186, 266, 1153, 6178 + 64 * 266, "",
+     "SysEx sound bank files|*.syx", "Bank name:", "Check bank  for errors", "", ""},
 }};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,14 +15,24 @@ enum class SoundFileKind : int {
     SysExBank = 4,       // SysEx sound bank, *.syx
 };
 
+// Every fact that differs by kind, in one row per kind; whatever shows,
+// lists, checks or opens a file of a kind reads it here.
 struct SoundFileKindData {
     SoundFileKind kind;
     std::string_view name;       // "SynthWorks library", ...
     std::string_view extension;  // "lib", "snd", "d10", "syx" (without the dot)
     int toneCount;               // 1000 or 64
     std::int64_t dataOffset;     // first tone
-    int toneSlot;                // tone-to-tone stride of the sound list
+    int toneSlot;                // tone-to-tone stride of the display and the sound list
     std::optional<std::int64_t> patchAreaOffset;
+    std::size_t fileSize;        // a whole file as its maker writes it
+    std::string_view makerWord;  // the lists' "created by ..."; "" where they name no maker
+    std::string_view dialogFilter;      // the start window's file dialog, "Name|*.ext"
+    std::string_view fileLabel;         // the viewer's caption before the file name
+    // The check button's caption; the banks' has two blanks before "for".
+    std::string_view checkCaption;
+    std::string_view checkName;         // the check's summary begins with it; "" where the check refuses the kind
+    std::string_view toneLimitMessage;  // a tone number past toneCount; "" where navigation sets no limit
 };
 
 // Kind None has no tones, offset 0 and stride 256.

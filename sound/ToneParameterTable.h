@@ -14,10 +14,10 @@ enum ParamForm {
     pfSigned50,        // v - 50, "+" in front when v > 50
     pfSigned7,         // v - 7, "+" in front when v > 7
     pfMinus12,         // v - 12, never a "+"
-    pfNote,            // ListBoxC1
-    pfPitchKeyfollow,  // ListBoxMin1
-    pfTvfKeyfollow,    // ListBoxKF
-    pfBiasPoint,       // ListBoxMenBol
+    pfNote,            // NoteNames
+    pfPitchKeyfollow,  // PitchKeyfollowNames
+    pfTvfKeyfollow,    // TvfKeyfollowNames
+    pfBiasPoint,       // BiasPointNames
     pfOffOn,           // "OFF", "ON"
     pfWaveform,        // "SQU/1", "SAW/1", "SQU/2", "SAW/2"
     pfMuteFlags,       // four texts "Y"/"N"
@@ -30,6 +30,9 @@ struct ParamRow {
     std::string_view caption; // letter for letter, double blanks included
     int max;                  // valid when value <= max; all minimums are 0
     ParamForm form;
+    // The line the error check writes under a fault of this row, letter for
+    // letter: users compare saved error lists. "" for the silent places.
+    std::string_view checkLabel;
 
     bool Tested() const { return form != pfNone; }
 };
@@ -60,7 +63,7 @@ std::optional<std::string> FormatValue(ParamForm form, std::uint8_t value);
 std::array<std::string_view, 4> MuteFlagTexts(std::uint8_t value);
 
 // The four value-to-text tables; entry i is the text of byte value i.
-const std::array<std::string, 97>& ListBoxC1();
-const std::array<std::string, 128>& ListBoxMenBol();
-const std::array<std::string, 17>& ListBoxMin1();
-const std::array<std::string, 15>& ListBoxKF();
+const std::array<std::string, 97>& NoteNames();
+const std::array<std::string, 128>& BiasPointNames();
+const std::array<std::string, 17>& PitchKeyfollowNames();
+const std::array<std::string, 15>& TvfKeyfollowNames();

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare)
+{
+    if (address >= 0 && address + kToneSlotSize <= static_cast<std::int64_t>(kFileImageSize))
+        return image.Bytes().data() + address;
+    for (int i = 0; i < kToneSlotSize; ++i) spare[static_cast<std::size_t>(i)] = image.At(address + i);
+    return spare.data();
+}
+
 ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address)
 {
     ToneSlot slot{};
-    const auto& bytes = image.Bytes();
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    if (address >= 0 && address + kToneSlotSize <= size) {
-        std::copy_n(bytes.begin() + address, kToneSlotSize, slot.begin());
-    } else {
-        for (int i = 0; i < kToneSlotSize; ++i) slot[static_cast<std::size_t>(i)] = image.At(address + i);
-    }
+    const std::uint8_t* bytes = SlotBytes(image, address, slot);
+    if (bytes != slot.data()) std::copy_n(bytes, kToneSlotSize, slot.begin());
     return slot;
 }
 

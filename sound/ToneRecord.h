@@ -32,6 +32,10 @@ constexpr int PartialBlockStart(int partialIndex) { return kCommonSize + kPartia
 using ToneSlot = std::array<std::uint8_t, kToneSlotSize>;
 ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address);
 
+// The same bytes without a copy where the slot lies wholly inside the image;
+// otherwise they are gathered into `spare`, which the result then points into.
+const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare);
+
 // Each of the ten name bytes becomes the character of the same code
 // (Latin-1): nothing is trimmed, blanks and code 0 stay.
 std::string ToneName(const ToneSlot& slot);

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "sound/ToneAddress.h"
-#include "sound/ToneRecord.h"
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text)
 {
@@ -34,33 +33,12 @@ std::string NotAWholeNumberMessage(std::string_view text)
 
 std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind)
 {
-    switch (kind) {
-    case SoundFileKind::Library:
-    case SoundFileKind::SynthWorksBank:
-    case SoundFileKind::CagedArtsBank:
-        return KindData(kind).toneCount;
-    case SoundFileKind::SysExBank:
-    case SoundFileKind::None:
-        break;
-    }
-    return std::nullopt;
+    const SoundFileKindData& data = KindData(kind);
+    if (data.toneLimitMessage.empty()) return std::nullopt;
+    return data.toneCount;
 }
 
-std::string_view ToneLimitMessage(SoundFileKind kind)
-{
-    switch (kind) {
-    case SoundFileKind::Library:
-        return "SynthWorks library cannot contain more than 1000 sounds!";
-    case SoundFileKind::SynthWorksBank:
-        return "SynthWorks sound bank cannot contain more than 64 sounds!";
-    case SoundFileKind::CagedArtsBank:
-        return "CagedArts sound bank cannot contain more than 64 sounds!";
-    case SoundFileKind::SysExBank:
-    case SoundFileKind::None:
-        break;
-    }
-    return {};
-}
+std::string_view ToneLimitMessage(SoundFileKind kind) { return KindData(kind).toneLimitMessage; }
 
 std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber)
 {
@@ -82,7 +60,7 @@ CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffs
         result.action = CalculatorResult::Action::TooHigh;
     } else if (toneNumber > 0) {
         result.action = CalculatorResult::Action::ShowAddress;
-        result.address = HexAddress(ToneAddress(dataOffset, toneNumber, kToneSlotSize));
+        result.address = HexAddress(ToneAddress(dataOffset, toneNumber, KindData(kind).toneSlot));
     }
     return result;
 }

@@ -103,8 +103,7 @@ const ToneField& ToneView::Field(std::string_view name) const
 
 std::int64_t DisplayToneAddress(const ToneInputs& inputs)
 {
-    const std::int64_t stride = inputs.kind == SoundFileKind::SysExBank ? KindData(inputs.kind).toneSlot : kToneSlotSize;
-    return ToneAddress(inputs.dataOffset, inputs.toneNumber, stride);
+    return ToneAddress(inputs.dataOffset, inputs.toneNumber, KindData(inputs.kind).toneSlot);
 }
 
 ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary)

@@ -52,8 +52,8 @@ const std::array<std::string_view, kClearedFieldCount>& ClearedFieldNames();
 // "Edit" + the place's two hex digits; places without a field give "".
 std::string_view PartialFieldName(int place);
 
-// Where the display finds the tone: stride 256 from the kind's first tone,
-// except in a SysEx bank, whose tones lie 266 bytes apart.
+// Where the display finds the tone: the kind's stride from its first tone
+// (256; a SysEx bank's tones lie 266 bytes apart).
 std::int64_t DisplayToneAddress(const ToneInputs& inputs);
 
 // The display of one tone and partial. Tone numbers below 1 and bytes past

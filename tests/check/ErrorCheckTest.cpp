@@ -75,7 +75,7 @@ TEST(ErrorCheck, AValueAtItsLimitPassesAndOneAboveFailsWithTheRulesExactEntry)
 
 TEST(ErrorCheck, EveryRuleReadsItsOwnByteInEveryPartial)
 {
-    for (const ErrorRule& rule : kErrorRules) {
+    for (const ErrorRule& rule : ErrorRules()) {
         for (int p = 0; p < (rule.common ? 1 : 4); ++p) {
             SCOPED_TRACE(testing::Message() << rule.line << " partial " << p + 1);
             const int toneByte = rule.common ? rule.offset : 14 + 58 * p + rule.offset;
@@ -228,25 +228,23 @@ TEST(ErrorCheck, AllDamagedLibraryGivesEveryEntryAndTonesPastTheImageReadAsZeros
                                       " (WG Waveform/PCM bank)\n\n"));
 }
 
-TEST(ErrorCheck, RuleTableAgreesWithTheParameterTable)
+TEST(ErrorCheck, RulesAreTheTestedRowsOfTheParameterTableWithTheirLabels)
 {
     std::vector<const ErrorRule*> common, partial;
-    for (const ErrorRule& rule : kErrorRules) (rule.common ? common : partial).push_back(&rule);
+    for (const ErrorRule& rule : ErrorRules()) (rule.common ? common : partial).push_back(&rule);
     ASSERT_EQ(common.size(), 4u);
     ASSERT_EQ(partial.size(), 53u);
 
-    for (std::size_t i = 0; i < common.size(); ++i) {
-        EXPECT_EQ(common[i]->offset, CommonRows()[i].place);
-        EXPECT_EQ(common[i]->limit, CommonRows()[i].max);
-    }
+    // A common rule's line stands alone; a partial rule's is " (...)", as users' saved lists have them.
+    for (const ErrorRule* rule : common) EXPECT_TRUE(rule->line.starts_with("in ")) << rule->line;
     auto rule = partial.begin();
     for (const ParamRow& row : PartialRows()) {
         SCOPED_TRACE(testing::Message() << "place " << row.place);
+        EXPECT_EQ(row.Tested(), !row.checkLabel.empty());
         if (!row.Tested()) continue;
         ASSERT_NE(rule, partial.end());
         EXPECT_EQ((*rule)->offset, row.place);
-        EXPECT_EQ((*rule)->limit, row.max);
-        const std::string line = (*rule)->line;
+        const std::string_view line = (*rule)->line;
         EXPECT_TRUE(line.starts_with(" (") && line.ends_with(")")) << line;
         ++rule;
     }

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "cli/CliRun.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
 #include "sound/FileWrite.h"

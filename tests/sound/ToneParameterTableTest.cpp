@@ -169,7 +169,7 @@ TEST(ToneParameterTable, MuteFlagsMarkEachSetBitsPartialMuted)
 
 TEST(ToneParameterTable, NoteTablesRunFromTheirFirstToTheirLastNote)
 {
-    const auto& c1 = ListBoxC1();
+    const auto& c1 = NoteNames();
     EXPECT_EQ(c1.front(), "C1");
     EXPECT_EQ(c1[1], "C#1");
     EXPECT_EQ(c1[11], "B1");
@@ -177,7 +177,7 @@ TEST(ToneParameterTable, NoteTablesRunFromTheirFirstToTheirLastNote)
     EXPECT_EQ(c1[95], "B8");
     EXPECT_EQ(c1.back(), "C9");
 
-    const auto& bias = ListBoxMenBol();
+    const auto& bias = BiasPointNames();
     EXPECT_EQ(bias.front(), "<A1");
     EXPECT_EQ(bias[1], "<A#1");
     EXPECT_EQ(bias[2], "<B1");
@@ -194,9 +194,9 @@ TEST(ToneParameterTable, KeyfollowTablesShareTheirFirstFifteenEntries)
 {
     const std::array<std::string, 17> expected{"-1",  "-1/2", "-1/4", "0",   "1/8", "1/4", "3/8", "1/2", "5/8",
                                                "3/4", "7/8",  "1",    "5/4", "3/2", "2",   "s1",  "s2"};
-    EXPECT_EQ(ListBoxMin1(), expected);
-    EXPECT_TRUE(std::equal(ListBoxKF().begin(), ListBoxKF().end(), expected.begin()));
-    EXPECT_EQ(ListBoxKF().back(), "2");
+    EXPECT_EQ(PitchKeyfollowNames(), expected);
+    EXPECT_TRUE(std::equal(TvfKeyfollowNames().begin(), TvfKeyfollowNames().end(), expected.begin()));
+    EXPECT_EQ(TvfKeyfollowNames().back(), "2");
 }
 
 TEST(ToneParameterTable, CaptionsKeepTheirIrregularSpacingAndSpelling)

@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include "sound/SysExMessage.h"
+#include "sound/ToneRecord.h"
+
 ToneBytes::ToneBytes() { Name("Test Tone "); }
 
 ToneBytes& ToneBytes::Name(std::string_view text)
@@ -29,7 +32,7 @@ ToneBytes& ToneBytes::Byte(int offset, std::uint8_t value)
 
 ToneBytes& ToneBytes::Partial(int partialIndex, int place, std::uint8_t value)
 {
-    return Byte(14 + 58 * partialIndex + place, value);
+    return Byte(PartialBlockStart(partialIndex) + place, value);
 }
 
 ToneBytes& ToneBytes::Semantic(const std::array<std::uint8_t, 8>& codes)
@@ -38,17 +41,7 @@ ToneBytes& ToneBytes::Semantic(const std::array<std::uint8_t, 8>& codes)
     return *this;
 }
 
-std::size_t SoundFile::NaturalSize(SoundFileKind kind)
-{
-    switch (kind) {
-    case SoundFileKind::Library: return 256000;
-    case SoundFileKind::SynthWorksBank: return 25604;
-    case SoundFileKind::CagedArtsBank: return 29461;
-    case SoundFileKind::SysExBank: return 6178 + 64 * 266;
-    case SoundFileKind::None: break;
-    }
-    return 0;
-}
+std::size_t SoundFile::NaturalSize(SoundFileKind kind) { return KindData(kind).fileSize; }
 
 SoundFile::SoundFile(SoundFileKind kind) : kind_(kind), bytes_(NaturalSize(kind), 0)
 {
@@ -61,18 +54,11 @@ SoundFile& SoundFile::Tone(int number, const ToneBytes& tone)
 {
     const auto& data = KindData(kind_);
     if (kind_ == SoundFileKind::SysExBank) {
-        const std::size_t message = 6178 + static_cast<std::size_t>(number - 1) * 266;
-        const std::uint32_t address = 0x080000 + static_cast<std::uint32_t>(number - 1) * 0x200;
-        const std::uint8_t header[8] = {0xF0, 0x41, 0x10, 0x16, 0x12, static_cast<std::uint8_t>(address >> 16 & 0x7F),
-                                        static_cast<std::uint8_t>(address >> 8 & 0x7F), static_cast<std::uint8_t>(address & 0x7F)};
-        for (std::size_t i = 0; i < 8; ++i) At(message + i, header[i]);
-        unsigned sum = header[5] + header[6] + header[7];
-        for (std::size_t i = 0; i < 256; ++i) {
-            At(message + 8 + i, tone.Bytes()[i]);
-            sum += tone.Bytes()[i];
-        }
-        At(message + 264, static_cast<std::uint8_t>((128 - sum % 128) % 128));
-        At(message + 265, 0xF7);
+        std::vector<std::uint8_t> message;
+        AppendSysExMessage(message, SysExToneAddress(number), tone.Bytes());
+        const std::size_t start = static_cast<std::size_t>(data.dataOffset) - kSysExLeadingBytes +
+                                  static_cast<std::size_t>(number - 1) * static_cast<std::size_t>(data.toneSlot);
+        for (std::size_t i = 0; i < message.size(); ++i) At(start + i, message[i]);
         return *this;
     }
     const std::size_t start = static_cast<std::size_t>(data.dataOffset) + static_cast<std::size_t>(number - 1) * 256;

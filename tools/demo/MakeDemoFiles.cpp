@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "sound/SoundFileKind.h"
+#include "sound/SysExMessage.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 
@@ -253,7 +254,6 @@ Bytes MakeLibrary()
 
 struct BankPlan {
     SoundFileKind kind;
-    std::size_t fileSize;
     int firstName;
     std::vector<int> emptyTones;
     std::vector<int> emptyPatches;
@@ -264,7 +264,7 @@ struct BankPlan {
 Bytes MakePlainBank(const BankPlan& plan)
 {
     const SoundFileKindData& data = KindData(plan.kind);
-    Bytes out(plan.fileSize, 0);
+    Bytes out(data.fileSize, 0);
     PutTones(out, data.dataOffset, data.toneSlot,
              MakeTones(data.toneCount, plan.firstName, plan.emptyTones, plan.damage, plan.seed));
     const Bytes patches = MakePatchArea(plan.firstName, plan.emptyPatches, plan.seed + 1);
@@ -294,32 +294,18 @@ Bytes MakePlainBank(const BankPlan& plan)
 // (the last one 384), so every message boundary falls inside a patch, four of
 // them inside a name.
 
-constexpr int kModelDevice = 0x10;
-constexpr int kModelId = 0x16;
 constexpr int kPatchMessageData = 448;
-
-// Addresses as one number of 3 x 7 bits, so adding a byte count carries right.
-constexpr int Address(int high, int middle, int low) { return (high << 14) | (middle << 7) | low; }
 
 class SysExWriter {
 public:
     explicit SysExWriter(Bytes& out) : out_(out) {}
 
+    // The demo bank is a sound one: its data bytes stay below 80h.
     void Message(int address, std::span<const std::uint8_t> data)
     {
-        const std::array<std::uint8_t, 3> addr{static_cast<std::uint8_t>((address >> 14) & 0x7F),
-                                               static_cast<std::uint8_t>((address >> 7) & 0x7F),
-                                               static_cast<std::uint8_t>(address & 0x7F)};
-        out_.insert(out_.end(), {0xF0, 0x41, kModelDevice, kModelId, 0x12});
-        out_.insert(out_.end(), addr.begin(), addr.end());
-        int sum = addr[0] + addr[1] + addr[2];
-        for (std::uint8_t b : data) {
+        for (std::uint8_t b : data)
             if (b >= 0x80) throw std::logic_error("a SysEx data byte must stay below 80h");
-            out_.push_back(b);
-            sum += b;
-        }
-        out_.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-        out_.push_back(0xF7);
+        AppendSysExMessage(out_, address, data);
     }
 
     // One area in messages of at most `chunk` data bytes, addresses running on.
@@ -366,7 +352,7 @@ void ExpectAt(const SysExWriter& writer, std::int64_t offset, std::string_view w
 Bytes MakeSysExBank()
 {
     const SoundFileKindData& kind = KindData(SoundFileKind::SysExBank);
-    constexpr int kLeading = 8;
+    constexpr auto kLeading = static_cast<std::int64_t>(kSysExLeadingBytes);
     constexpr std::array<int, 2> kEmptyTones{50, 64};
     constexpr std::array<int, 3> kEmptyPatches{40, 100, 128};
     // Damage that still fits in 7 bits: resonance 80 of 30, keyfollow 64 of 16.
@@ -380,25 +366,25 @@ Bytes MakeSysExBank()
 
     Bytes display(20);
     PutText(display, 0, "Tonalyx demo bank", display.size());
-    sysex.Message(Address(0x20, 0, 0), display);
-    sysex.Message(Address(0x03, 0, 0), std::span(patches).first(kPatchSize));
-    sysex.Message(Address(0x03, 0x01, 0x10), RhythmKeys(64, dice));
+    sysex.Message(SysExAddress(0x20, 0, 0), display);
+    sysex.Message(SysExAddress(0x03, 0, 0), std::span(patches).first(kPatchSize));
+    sysex.Message(SysExAddress(0x03, 0x01, 0x10), RhythmKeys(64, dice));
     for (int part = 0; part < 3; ++part) {
         const auto& tone = tones[static_cast<std::size_t>(part)];
-        sysex.Message(Address(0x04, 0, 0) + part * kToneRecordSize, std::span(tone).first(kToneRecordSize));
+        sysex.Message(SysExAddress(0x04, 0, 0) + part * kToneRecordSize, std::span(tone).first(kToneRecordSize));
     }
     // Master tune, reverb mode/time/level, partial reserve for 9 parts, MIDI channels, master volume.
     const Bytes system{64, 1, 4, 5, 4, 4, 4, 4, 4, 4, 4, 0, 4, 0, 1, 2, 3, 4, 5, 6, 7, 9, 100};
-    sysex.Message(Address(0x10, 0, 0), system);
+    sysex.Message(SysExAddress(0x10, 0, 0), system);
     ExpectAt(sysex, *kind.patchAreaOffset - kLeading, "The patch memory starts");
 
-    sysex.Area(Address(0x05, 0, 0), patches, kPatchMessageData);
-    sysex.Message(Address(0x03, 0x01, 0x10) + 64 * 4, RhythmKeys(4, dice));
-    sysex.Message(Address(0x10, 0, 0) + static_cast<int>(system.size()), SomeBytes(23, 0, 15, dice));
+    sysex.Area(SysExAddress(0x05, 0, 0), patches, kPatchMessageData);
+    sysex.Message(SysExAddress(0x03, 0x01, 0x10) + 64 * 4, RhythmKeys(4, dice));
+    sysex.Message(SysExAddress(0x10, 0, 0) + static_cast<int>(system.size()), SomeBytes(23, 0, 15, dice));
     ExpectAt(sysex, kind.dataOffset - kLeading, "Tone 1 starts");
 
     for (std::size_t i = 0; i < tones.size(); ++i)
-        sysex.Message(Address(0x08, 2 * static_cast<int>(i), 0), tones[i]);
+        sysex.Message(SysExToneAddress(static_cast<int>(i) + 1), tones[i]);
     return out;
 }
 
@@ -443,9 +429,9 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder);
 
         WriteFile(folder / "demo.lib", MakeLibrary());
-        WriteFile(folder / "demo.snd", MakePlainBank({SoundFileKind::SynthWorksBank, 25604, 3, {20, 63, 64}, {40, 127},
+        WriteFile(folder / "demo.snd", MakePlainBank({SoundFileKind::SynthWorksBank, 3, {20, 63, 64}, {40, 127},
                                                       {{9, 2, 0x17, 150}}, 0x5D'00'02u}));
-        WriteFile(folder / "demo.d10", MakePlainBank({SoundFileKind::CagedArtsBank, 29461, 11, {31, 64}, {12, 100, 128},
+        WriteFile(folder / "demo.d10", MakePlainBank({SoundFileKind::CagedArtsBank, 11, {31, 64}, {12, 100, 128},
                                                       {{12, 0, kPartialMute, 31}, {12, 1, 0x29, 120}}, 0x5D'00'03u}));
         WriteFile(folder / "demo.syx", MakeSysExBank());
         // Upper case like the files the word-list dialog looks for.

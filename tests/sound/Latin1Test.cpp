@@ -1,4 +1,4 @@
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 
 #include <gtest/gtest.h>
 

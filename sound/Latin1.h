@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// The core keeps texts as Latin-1, one char per byte; everything the tool
-// prints is UTF-8.
+// The core keeps texts as Latin-1, one char per byte, as the files hold them;
+// everything the tool prints is UTF-8.
+
+// A control byte would end or break a line of a list or of the error list
+// (CR, LF), cut its text short in a text control (0), and shift the columns
+// behind it; a blank keeps the line whole and every column in its place.
+inline char ShownChar(std::uint8_t byte) { return byte < 32 ? ' ' : static_cast<char>(byte); }
+std::string BlankControlBytes(std::string_view text);
+
 std::string Latin1ToUtf8(std::string_view latin1);
+void AppendLatin1AsUtf8(std::string& out, std::string_view latin1);
 
 // As Latin1ToUtf8, but control codes (0x00-0x1F, 0x7F, 0x80-0x9F) become
 // "\xHH": a tone name is whatever bytes the file holds, and an escape byte

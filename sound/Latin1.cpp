@@ -1,4 +1,4 @@
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 
 namespace {
 
@@ -16,11 +16,23 @@ bool IsControl(unsigned char code) { return code < 0x20 || (code >= 0x7F && code
 
 }  // namespace
 
+std::string BlankControlBytes(std::string_view text)
+{
+    std::string shown(text.size(), ' ');
+    for (std::size_t i = 0; i < text.size(); ++i) shown[i] = ShownChar(static_cast<std::uint8_t>(text[i]));
+    return shown;
+}
+
+void AppendLatin1AsUtf8(std::string& out, std::string_view latin1)
+{
+    for (const char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
+}
+
 std::string Latin1ToUtf8(std::string_view latin1)
 {
     std::string out;
     out.reserve(latin1.size() * 2);
-    for (const char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
+    AppendLatin1AsUtf8(out, latin1);
     return out;
 }
 
