@@ -115,6 +115,7 @@ void ListWindow::FinishList(bool patchList, const std::vector<std::string>& lati
     show();
     raise();
     activateWindow();
+    showsPatchList_ = patchList;
     setWindowTitle(patchList ? QStringLiteral("Patch list") : QStringLiteral("Sound list"));
     btnSaveList->setText(patchList ? QStringLiteral("Save patch list") : QStringLiteral("Save sound list"));
     btnPrintList->setText(patchList ? QStringLiteral("Print patch list") : QStringLiteral("Print sound list"));
@@ -173,8 +174,7 @@ void ListWindow::btnSaveListClick()
     // is not valid UTF-8 shows replacement characters in the label, and the
     // list must still land beside the sound file under its own base name.
     const std::string libName(FileNameOf(state_.FilePath));
-    const bool patchList = windowTitle() == QLatin1String("Patch list");
-    const std::string fileName = ListFileName(libName, patchList);
+    const std::string fileName = ListFileName(libName, showsPatchList_);
 
     std::vector<std::string> lines;
     for (const QString& line : Lines()) lines.push_back(Latin1Bytes(line));

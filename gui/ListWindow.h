@@ -57,4 +57,5 @@ private:
     Prompts& prompts_;
     QWidget* mainWindow_ = nullptr;
     bool placed_ = false;
+    bool showsPatchList_ = false;  // the last finished list; a sound list before any
 };

@@ -117,8 +117,6 @@ void StartWindow::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
 void StartWindow::OpenKind(SoundFileKind kind)
 {
     ViewerWindow& viewer = *viewer_;
-    HandlerChain& chain = viewer.Chain();
-    HandlerChain::Scope scope(chain);
     const SoundFileKindData& data = KindData(kind);
 
     // Kind and offset change before the dialog, so they hold even after a cancel.
@@ -137,19 +135,13 @@ void StartWindow::OpenKind(SoundFileKind kind)
         viewer.LibName->setText(QString::fromStdString(std::string(FileNameOf(*path))));
         viewer.PNum->setReadOnly(false);
         state_.ToneNumber = 1;
-        // Runs the tone number's change handler, which shows tone 1 too.
-        viewer.PNum->setText(QStringLiteral("1"));
-        if (chain.Failed()) return;
+        if (!viewer.SetToneNumber(QStringLiteral("1"))) return;
         if (!viewer.rbPart1->isChecked()) {
             // Selecting another partial button runs the display, as a click does.
             viewer.rbPart1->setChecked(true);
-            viewer.btnStreamClick();
-            if (chain.Failed()) return;
+            if (!viewer.ShowTone()) return;
         }
-        if (kind != SoundFileKind::SysExBank) {
-            viewer.btnStreamClick();
-            if (chain.Failed()) return;
-        }
+        if (kind != SoundFileKind::SysExBank && !viewer.ShowTone()) return;
         viewer.ShowViewer();
         hide();
         state_.LastDir = FolderOf(*path);

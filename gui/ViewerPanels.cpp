@@ -61,20 +61,6 @@ QLineEdit* MakeShowField(QWidget* parent, const char* name, int left, int top, i
     return field;
 }
 
-QListWidget* MakeHiddenTable(QWidget* parent, const char* name)
-{
-    auto* table = new QListWidget(parent);
-    table->setObjectName(QLatin1String(name));
-    table->hide();
-    return table;
-}
-
-template <std::size_t N>
-void FillTable(QListWidget* table, const std::array<std::string, N>& entries)
-{
-    for (const std::string& entry : entries) table->addItem(FromLatin1(entry));
-}
-
 }  // namespace
 
 void ViewerWindow::BuildTonePanel()
@@ -173,6 +159,10 @@ void ViewerWindow::BuildTonePanel()
     btnClearPams->hide();
     btnErrCalc = MakeButton(Panel1, "btnErrCalc", QStringLiteral("btnErrCalc"), 753, 84, 75, 25);
     btnErrCalc->hide();
+
+    Spisok = new QListWidget(Panel1);
+    Spisok->setObjectName(QStringLiteral("Spisok"));
+    Spisok->hide();
 }
 
 void ViewerWindow::BuildParameterGrid()
@@ -202,19 +192,6 @@ void ViewerWindow::BuildParameterGrid()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->resize(kFieldLefts[last] - kCaptionLefts[last] - 1, 31);
     Edit2 = MakeShowField(Panel1, "Edit2", kFieldLefts[last], kRowTops[7], kLastColumnFieldWidth, true);
-}
-
-void ViewerWindow::BuildHiddenTables()
-{
-    ListBoxC1 = MakeHiddenTable(Panel1, "ListBoxC1");
-    FillTable(ListBoxC1, ::NoteNames());
-    ListBoxMin1 = MakeHiddenTable(Panel1, "ListBoxMin1");
-    FillTable(ListBoxMin1, ::PitchKeyfollowNames());
-    ListBoxMenBol = MakeHiddenTable(Panel1, "ListBoxMenBol");
-    FillTable(ListBoxMenBol, ::BiasPointNames());
-    ListBoxKF = MakeHiddenTable(Panel1, "ListBoxKF");
-    FillTable(ListBoxKF, ::TvfKeyfollowNames());
-    Spisok = MakeHiddenTable(Panel1, "Spisok");
 }
 
 void ViewerWindow::BuildNavigationPanels()

@@ -50,7 +50,6 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
 
     BuildTonePanel();
     BuildParameterGrid();
-    BuildHiddenTables();
     BuildNavigationPanels();
 
     BuildErrorList();
@@ -82,10 +81,10 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     connect(btnErrCheck, &QPushButton::clicked, this, &ViewerWindow::btnErrCheckClick);
     connect(btnErrCalc, &QPushButton::clicked, this, &ViewerWindow::btnErrCalcClick);
     connect(btnSaveErrorsToFile, &QPushButton::clicked, this, &ViewerWindow::btnSaveErrorsToFileClick);
-    // Setting the tone number from code must run the handler just as typing does.
-    connect(PNum, &QLineEdit::textChanged, this, &ViewerWindow::PNumChange);
-    // The calculator answers typing only: emptying its field after a message
-    // must not ask again.
+    // Both number fields answer typing only: code that sets them calls what
+    // should follow itself (SetToneNumber), and emptying the calculator after
+    // a message must not ask again.
+    connect(PNum, &QLineEdit::textEdited, this, &ViewerWindow::PNumChange);
     connect(RNum, &QLineEdit::textEdited, this, &ViewerWindow::RNumChange);
 }
 
@@ -111,13 +110,15 @@ int ViewerWindow::CheckedPartialOr(int current) const
     return current;
 }
 
-void ViewerWindow::btnStreamClick()
+void ViewerWindow::btnStreamClick() { ShowTone(); }
+
+bool ViewerWindow::ShowTone()
 {
-    HandlerChain::Scope scope(chain_);
-    if (!LoadImageOrFail()) return;
+    if (!LoadImageOrFail()) return false;
     state_.PartialIndex = CheckedPartialOr(state_.PartialIndex);
     const ToneInputs inputs{state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex};
     Paint(BuildToneView(state_.Image, inputs, vocabulary_));
+    return true;
 }
 
 void ViewerWindow::Paint(const ToneView& view)
@@ -138,14 +139,12 @@ void ViewerWindow::Paint(const ToneView& view)
 
 void ViewerWindow::btnClearPamsClick()
 {
-    HandlerChain::Scope scope(chain_);
     // Only texts change: the colours of the last display stay.
     for (QLineEdit* field : clearedFields_) field->clear();
 }
 
 void ViewerWindow::btnChooseClick()
 {
-    HandlerChain::Scope scope(chain_);
     hide();
     Memo1->hide();
     btnSaveErrorsToFile->hide();
@@ -174,7 +173,6 @@ bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
     const std::string text = field->text().toStdString();
     const auto number = ReadWholeNumber(text);
     if (!number) {
-        chain_.Fail();
         prompts_.ShowMessage(NotAWholeNumberMessage(text));
         return false;
     }
@@ -182,63 +180,61 @@ bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
     return true;
 }
 
-void ViewerWindow::ShowToneOrClear()
+bool ViewerWindow::ShowToneOrClear()
 {
     // A SysEx bank's tones are reached through the lists and the partial
     // buttons; stepping only empties the fields.
-    if (state_.FileKind == SoundFileKind::SysExBank)
-        btnClearPamsClick();
-    else
-        btnStreamClick();
+    if (state_.FileKind != SoundFileKind::SysExBank) return ShowTone();
+    btnClearPamsClick();
+    return true;
 }
 
 void ViewerWindow::btnPlusClick()
 {
-    HandlerChain::Scope scope(chain_);
     if (PNum->isReadOnly()) return;
     std::int64_t number = 0;
     if (!ReadField(PNum, number)) return;
     state_.ToneNumber = ToneAfterPlus(state_.FileKind, number);
-    ShowToneOrClear();
-    if (chain_.Failed()) return;
+    if (!ShowToneOrClear()) return;
     PNum->setText(QString::number(state_.ToneNumber));
 }
 
 void ViewerWindow::btnMinClick()
 {
-    HandlerChain::Scope scope(chain_);
     if (PNum->isReadOnly()) return;
     std::int64_t number = 0;
     if (!ReadField(PNum, number)) return;
     state_.ToneNumber = ToneAfterMinus(number);
-    ShowToneOrClear();
-    if (chain_.Failed()) return;
+    if (!ShowToneOrClear()) return;
     PNum->setText(QString::number(state_.ToneNumber));
 }
 
-void ViewerWindow::PNumChange()
+void ViewerWindow::PNumChange() { ShowTypedTone(); }
+
+bool ViewerWindow::ShowTypedTone()
 {
-    HandlerChain::Scope scope(chain_);
     std::int64_t number = 0;
-    if (!ReadField(PNum, number)) return;
+    if (!ReadField(PNum, number)) return false;
     state_.ToneNumber = number;
     const auto highest = HighestToneNumber(state_.FileKind);
-    if (!highest) return;
-    if (state_.ToneNumber <= *highest) {
-        btnStreamClick();
-        if (chain_.Failed()) return;
-    }
+    if (!highest) return true;
     if (state_.ToneNumber > *highest) {
         prompts_.ShowMessage(std::string(ToneLimitMessage(state_.FileKind)));
         PNum->setText(QStringLiteral("1"));
-        if (chain_.Failed()) return;
-        btnStreamClick();
+        state_.ToneNumber = 1;
     }
+    return ShowTone();
+}
+
+bool ViewerWindow::SetToneNumber(const QString& text)
+{
+    if (PNum->text() == text) return true;
+    PNum->setText(text);
+    return ShowTypedTone();
 }
 
 void ViewerWindow::RNumChange()
 {
-    HandlerChain::Scope scope(chain_);
     std::int64_t number = 0;
     if (!ReadField(RNum, number)) return;
     const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number);
@@ -258,11 +254,9 @@ void ViewerWindow::RNumChange()
 
 void ViewerWindow::btnImportSemClick()
 {
-    HandlerChain::Scope scope(chain_);
     const auto path = prompts_.AskOpenFile({"Synthworks Semantic files|*.SEM", "sem", state_.StartDir});
     if (!path) return;
     if (auto error = ImportSemanticFile(*path, vocabulary_)) {
-        chain_.Fail();
         prompts_.ShowMessage(*error);
         return;
     }
@@ -276,7 +270,6 @@ void ViewerWindow::btnImportSemClick()
 bool ViewerWindow::LoadImageOrFail()
 {
     if (auto error = LoadFileImage(state_.FilePath, state_.Image)) {
-        chain_.Fail();
         prompts_.ShowMessage(*error);
         return false;
     }
@@ -285,14 +278,10 @@ bool ViewerWindow::LoadImageOrFail()
 
 void ViewerWindow::btnShowListClick()
 {
-    HandlerChain::Scope scope(chain_);
     if (!listWindow_) return;
     const SoundFileKind kind = state_.FileKind;
     listWindow_->ClearLines();
-    if (kind != SoundFileKind::SysExBank) {
-        btnStreamClick();
-        if (chain_.Failed()) return;
-    }
+    if (kind != SoundFileKind::SysExBank && !ShowTone()) return;
     listWindow_->SetListLook(Qt::AlignHCenter);
     // List texts are Latin-1 like the names in the file; the file's own name joins them.
     const std::string libName = Latin1Bytes(LibName->text());
@@ -305,7 +294,6 @@ void ViewerWindow::btnShowListClick()
 
 void ViewerWindow::btnShowPatchClick()
 {
-    HandlerChain::Scope scope(chain_);
     const SoundFileKind kind = state_.FileKind;
     if (kind == SoundFileKind::Library) {
         prompts_.ShowMessage(kNoPatchesMessage);
@@ -325,7 +313,6 @@ void ViewerWindow::btnShowPatchClick()
 
 void ViewerWindow::btnErrCheckClick()
 {
-    HandlerChain::Scope scope(chain_);
     const SoundFileKind kind = state_.FileKind;
     const int toneCount = ErrorCheckToneCount(kind);
     if (kind == SoundFileKind::SysExBank) prompts_.ShowMessage(kSysExNotCheckedMessage);
@@ -358,7 +345,6 @@ void ViewerWindow::btnErrCheckClick()
 
 void ViewerWindow::btnErrCalcClick()
 {
-    HandlerChain::Scope scope(chain_);
     ErrorCheckState& check = state_.ErrorCheck;
     ++check.ErrorCount;
     Memo1->show();
@@ -369,7 +355,6 @@ void ViewerWindow::btnErrCalcClick()
 
 void ViewerWindow::btnSaveErrorsToFileClick()
 {
-    HandlerChain::Scope scope(chain_);
     // The file lands beside the sound file; a failed change leaves the
     // current folder alone, and the full path below still names the folder.
     std::error_code ignored;

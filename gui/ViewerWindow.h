@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "gui/HandlerChain.h"
 #include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
 
@@ -32,13 +31,18 @@ public:
     // The list window the two list buttons fill.
     void SetListWindow(ListWindow* listWindow) { listWindow_ = listWindow; }
 
-    HandlerChain& Chain() { return chain_; }
-
     // Appends the 255 built-in words; the look-ups only ever use the first 255.
     void AddBuiltInVocabulary();
 
     // Shows the viewer, centred over the start window the first time.
     void ShowViewer();
+
+    // The current tone and checked partial, read anew from the file; false
+    // after the message that the file could not be read.
+    bool ShowTone();
+    // Puts `text` into PNum and, when that changes it, does what typing it
+    // does; false when that stopped at a message.
+    bool SetToneNumber(const QString& text);
 
     void btnStreamClick();
     void btnClearPamsClick();
@@ -81,11 +85,7 @@ public:
     QLineEdit* Edit2;
     QLabel* LabelSemantic;
     std::array<QLineEdit*, 8> EditS{};
-    QListWidget* ListBoxC1;
-    QListWidget* ListBoxMin1;
-    QListWidget* ListBoxMenBol;
-    QListWidget* ListBoxKF;
-    QListWidget* Spisok;
+    QListWidget* Spisok;  // hidden: the vocabulary in force, word by word
     QPushButton* btnStream;
     QPushButton* btnClearPams;
     QPushButton* btnImportSem;
@@ -119,20 +119,19 @@ protected:
 private:
     void BuildTonePanel();
     void BuildParameterGrid();
-    void BuildHiddenTables();
     void BuildNavigationPanels();
     void BuildErrorList();
     void Paint(const ToneView& view);
     int CheckedPartialOr(int current) const;
-    // A field's text as a whole number, or a message box and a failed chain.
+    // A field's text as a whole number, or false after a message box.
     bool ReadField(QLineEdit* field, std::int64_t& value);
-    // Reads the open file anew, or shows why not and fails the chain.
+    // Reads the open file anew, or shows why not and gives false.
     bool LoadImageOrFail();
-    void ShowToneOrClear();
+    bool ShowToneOrClear();
+    bool ShowTypedTone();
 
     AppState& state_;
     Prompts& prompts_;
-    HandlerChain chain_;
     SemanticVocabulary vocabulary_;
     QWidget* startWindow_ = nullptr;
     ListWindow* listWindow_ = nullptr;
