@@ -26,6 +26,19 @@ bool ShouldColor(const std::ostream& out)
     return noColor == nullptr || *noColor == '\0';
 }
 
+// The kinds' extensions as a reader is told them: "lib, snd, d10 or syx",
+// each behind `dot`.
+std::string ExtensionList(std::string_view dot)
+{
+    std::string list;
+    for (int number = 1; number <= 4; ++number) {
+        if (number > 1) list += number == 4 ? " or " : ", ";
+        list += dot;
+        list += KindData(static_cast<SoundFileKind>(number)).extension;
+    }
+    return list;
+}
+
 FileImage& RunImage()
 {
     static FileImage image;
@@ -40,11 +53,11 @@ SoundFileKind ResolveKind(const GlobalOptions& global, const std::string& file)
 {
     if (global.kindWord) {
         if (const auto kind = KindFromExtensionWord(*global.kindWord)) return *kind;
-        StopForUsage("unknown kind " + Quoted(*global.kindWord) + " for --kind: use lib, snd, d10 or syx");
+        StopForUsage("unknown kind " + Quoted(*global.kindWord) + " for --kind: use " + ExtensionList(""));
     }
     if (const auto kind = KindFromExtension(file)) return *kind;
     StopForUsage("cannot tell the kind of " + Quoted(file) +
-                 " from its name: it needs the extension .lib, .snd, .d10 or .syx, or --kind");
+                 " from its name: it needs the extension " + ExtensionList(".") + ", or --kind");
 }
 
 std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, std::int64_t low, std::int64_t high,
@@ -194,7 +207,7 @@ std::unique_ptr<CliTool> MakeCliTool()
     app.fallthrough();  // so --kind may also follow the command
     app.footer(HelpFooter(""));
 
-    app.add_option("--kind", tool->global.kindWord, "File kind, overriding the extension: lib, snd, d10 or syx")
+    app.add_option("--kind", tool->global.kindWord, "File kind, overriding the extension: " + ExtensionList(""))
         ->type_name("KIND");
 
     tool->commands = {AddToneCommand(app, tool->global), AddSoundsCommand(app, tool->global),

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "cli/CliRun.h"
+#include "support/ToolProcess.h"
 
 namespace {
 
@@ -173,11 +173,7 @@ TEST_F(CheckCommandTest, TwoBanksThatShareAnErrorFileNameDoNotOverwriteEachOther
 
 TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
 {
-    auto exitCode = [](const std::string& arguments) {
-        const int status = std::system((std::string(TONALYX_CLI_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    EXPECT_EQ(exitCode("check '" + good + "'"), 0);
-    EXPECT_EQ(exitCode("check '" + good + "' '" + bank + "'"), 1);
-    EXPECT_EQ(exitCode("check '" + bank + "' '" + sysex + "'"), 2);
+    EXPECT_EQ(RunToolProcess({"check", good}).code, 0);
+    EXPECT_EQ(RunToolProcess({"check", good, bank}).code, 1);
+    EXPECT_EQ(RunToolProcess({"check", bank, sysex}).code, 2);
 }

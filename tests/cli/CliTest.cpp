@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Version.h"
 #include "cli/CliRun.h"
 
 namespace {
@@ -162,7 +163,7 @@ TEST(CliInfoTest, VersionAndHelpGoToStdoutAndExitZero)
 {
     const CliResult version = RunTool({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out, "tonalyx-cli Version 3.3\n");
+    EXPECT_EQ(version.out, std::string("tonalyx-cli Version ") + kTonalyxVersion + "\n");
     EXPECT_EQ(version.err, "");
 
     const CliResult help = RunTool({"--help"});

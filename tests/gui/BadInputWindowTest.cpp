@@ -65,15 +65,10 @@ std::function<void(const TempDir&)> Writes(std::string name, std::vector<std::ui
 
 std::vector<std::uint8_t> SemFileNamingOneEntry()
 {
-    std::vector<std::uint8_t> bytes;
-    for (int record = 1; record <= 255; ++record) {
-        std::string word = record == 255 ? "last word" : "word " + std::to_string(record);
-        word.resize(16, ' ');
-        bytes.insert(bytes.end(), word.begin(), word.end());
-        bytes.push_back(0);
-        bytes.push_back(7);
-    }
-    return bytes;
+    std::vector<SemRecord> records;
+    for (int record = 1; record <= 255; ++record)
+        records.push_back({record == 255 ? "last word" : "word " + std::to_string(record), 7});
+    return SemFileBytes(records);
 }
 
 SoundFile LibraryWithWords() { return SoundFile(SoundFileKind::Library).Tone(1, ToneBytes().Semantic({7, 8, 0, 0, 0, 0, 0, 0})); }

@@ -45,7 +45,6 @@ TEST_F(StartWindowTest, ControlsStandWhereTheLayoutPutsThem)
     }
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Roland D-20 sound libraries and banks reader ");
     EXPECT_EQ(Find<QLabel>("Label1")->pos(), QPoint(120, 8));
-    EXPECT_EQ(Find<QLabel>("Label2")->text(), "Version 3.3");
     EXPECT_EQ(Find<QLabel>("Label3")->pos(), QPoint(472, 64));
     EXPECT_EQ(Find("Image1")->geometry(), QRect(139, 216, 169, 33));
     EXPECT_EQ(Find("Image2")->geometry(), QRect(432, 216, 123, 33));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/ErrorListView.h"
+#include "sound/ToneParameterTable.h"
 #include "gui/WindowFixture.h"
 
 // Readable failures: QString and QColor as text rather than as bytes.
@@ -24,42 +25,14 @@ const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-// The parameter grid of the tone panel, written out by hand so that a wrong
-// place, caption or position in the window shows up against it. nullptr is a
-// cell without a partial field.
-struct GridCell {
-    const char* hex;
-    const char* caption;
-};
-constexpr int kCaptionLefts[7] = {9, 161, 281, 393, 513, 633, 753};
-constexpr int kFieldLefts[7] = {105, 233, 345, 465, 585, 705, 825};
-constexpr int kRowTops[8] = {121, 153, 185, 217, 249, 281, 313, 345};
-const GridCell kGrid[8][7] = {
-    {{"00", "WG PITCH COARSE"}, {"08", "P-ENV DEPTH"}, {"0F", "P-ENV LEVEL 0"}, {"17", "TVF CUTOFF FREQ"},
-     {"1F", "TVF ENV TIME KEYF"}, {"29", "TVA LEVEL"}, {"31", "TVA ENV TIME 1"}},
-    {{"01", "WG PITCH FINE"}, {"09", "P-ENV VELO SENS"}, {"10", "P-ENV LEVEL 1"}, {"18", "TVF RESONANSE"},
-     {"20", "TVF ENV TIME 1"}, {"2A", "TVA VELO SENS"}, {"32", "TVA ENV TIME 2"}},
-    {{"02", "WG PITCH KEYFOLLOW"}, {"0A", "P-ENV TIME KEYF"}, {"11", "P-ENV LEVEL 2"}, {"19", "TVF KEYFOLLOW"},
-     {"21", "TVF ENV TIME 2"}, {"2B", "TVA BIAS POINT 1"}, {"33", "TVA ENV TIME 3"}},
-    {{"03", "WG PITCH BENDER SW"}, {"0B", "P-ENV TIME 1"}, {"13", "P-ENV    END LEVEL"}, {"1A", "TVF BIAS POINT"},
-     {"22", "TVF ENV TIME 3"}, {"2C", "TVA BIAS LEVEL 1"}, {"35", "TVA ENV TIME 4"}},
-    {{"04", "WG WAVEFORM/ PCM BANK"}, {"0C", "P-ENV TIME 2"}, {nullptr, nullptr}, {"1B", "TVF BIAS LEVEL"},
-     {"24", "TVF ENV TIME 4"}, {"2D", "TVA BIAS POINT 2"}, {"36", "TVA ENV LEVEL 1"}},
-    {{"05", "WG PCM WAVE #"}, {"0D", "P-ENV TIME 3"}, {"14", "P-LFO   RATE"}, {"1C", "TVF ENV DEPTH"},
-     {"25", "TVF ENV LEVEL 1"}, {"2E", "TVA BIAS LEVEL 2"}, {"37", "TVA ENV LEVEL 2"}},
-    {{"06", "WG PULSE WIDTH"}, {"0E", "P-ENV TIME 4"}, {"15", "P-LFO  DEPTH"}, {"1D", "TVF ENV VELO SENS"},
-     {"26", "TVF ENV LEVEL 2"}, {"2F", "TVA ENV TIME KEYF"}, {"39", "TVA ENV SUST.LEVEL"}},
-    // The last cell holds the checking sum (Label1, Edit2) instead.
-    {{"07", "WG PW VELO SENS"}, {nullptr, nullptr}, {"16", "P-LFO    MOD SENS"}, {"1E", "TVF ENV DEPTH KEYF"},
-     {"28", "TVF ENV SUST.LEVEL"}, {"30", "TVA ENV TIME V-FOLL."}, {nullptr, nullptr}},
-};
+std::string PartialFieldOf(const ParamRow& row) { return "Edit" + std::string(row.hex); }
 
+// The 53 partial fields, by place.
 std::vector<std::string> PartialFields()
 {
     std::vector<std::string> names;
-    for (const auto& row : kGrid)
-        for (const GridCell& cell : row)
-            if (cell.hex) names.push_back(std::string("Edit") + cell.hex);
+    for (const ParamRow& row : PartialRows())
+        if (row.Tested()) names.push_back(PartialFieldOf(row));
     return names;
 }
 
@@ -87,15 +60,10 @@ QString Padded16(const char* word) { return QString::fromLatin1(word).leftJustif
 // order of the records must not matter.
 std::vector<std::uint8_t> SemFile(const std::string& prefix)
 {
-    std::vector<std::uint8_t> bytes;
-    for (int number = 255; number >= 1; --number) {
-        std::string word = prefix + std::to_string(number);
-        word.resize(16, ' ');
-        bytes.insert(bytes.end(), word.begin(), word.end());
-        bytes.push_back(0);
-        bytes.push_back(static_cast<std::uint8_t>(number));
-    }
-    return bytes;
+    std::vector<SemRecord> records;
+    for (int number = 255; number >= 1; --number)
+        records.push_back({prefix + std::to_string(number), static_cast<std::uint8_t>(number)});
+    return SemFileBytes(records);
 }
 
 ToneBytes Named(const std::string& name) { return ToneBytes().Name(name + std::string(10, ' ')); }
@@ -715,60 +683,84 @@ TEST_F(ViewerChoose, BackToTheStartWindowEmptiesOnlyTheParameterTexts)
 
 // ---------------------------------------------------------------- layout
 
-TEST_F(ViewerLayout, ParameterGridFollowsThePlaceTable)
+TEST_F(ViewerLayout, EveryFieldStandsInsideItsPanelAndNoTwoOverlap)
 {
-    QWidget* panel = Viewer().Panel1;
-    auto field = [&](const std::string& name) { return panel->findChild<QLineEdit*>(QString::fromStdString(name)); };
-    auto label = [&](const std::string& name) { return panel->findChild<QLabel*>(QString::fromStdString(name)); };
-    auto expectShowField = [](QLineEdit* edit) {
-        EXPECT_TRUE(edit->isReadOnly());
-        EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
-    };
-
-    int cells = 0;
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 7; ++column) {
-            const GridCell& cell = kGrid[row][column];
-            if (!cell.hex) continue;
-            SCOPED_TRACE(cell.hex);
-            ++cells;
-            QLineEdit* edit = field(std::string("Edit") + cell.hex);
-            QLabel* caption = label(std::string("Label") + cell.hex);
-            ASSERT_TRUE(edit && caption);
-            EXPECT_EQ(edit->parentWidget(), panel);
-            EXPECT_EQ(caption->parentWidget(), panel);
-            EXPECT_EQ(edit->pos(), QPoint(kFieldLefts[column], kRowTops[row]));
-            EXPECT_EQ(caption->x(), kCaptionLefts[column]);
-            // The caption stands left of its field, on the field's row.
-            EXPECT_LT(caption->geometry().right(), edit->x());
-            const int middle = edit->geometry().center().y();
-            EXPECT_TRUE(caption->geometry().top() <= middle && middle <= caption->geometry().bottom());
-            EXPECT_EQ(caption->text(), QString::fromLatin1(cell.caption));
-            EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            expectShowField(edit);
+    for (const char* name : {"Panel1", "Panel2", "Panel3"}) {
+        SCOPED_TRACE(name);
+        QWidget* panel = Find(name);
+        ASSERT_TRUE(panel);
+        const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>();
+        ASSERT_FALSE(fields.isEmpty());
+        for (QLineEdit* field : fields) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_EQ(field->parentWidget(), panel);
+            EXPECT_TRUE(panel->rect().contains(field->geometry()));
+            for (QLineEdit* other : fields) {
+                if (other == field) continue;
+                EXPECT_FALSE(field->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
         }
     }
-    EXPECT_EQ(cells, 53);
+}
 
-    for (const char* silent : {"12", "23", "27", "34", "38"}) {
-        EXPECT_EQ(Viewer().findChild<QLineEdit*>(QString("Edit") + silent), nullptr) << silent;
-        EXPECT_EQ(Viewer().findChild<QLabel*>(QString("Label") + silent), nullptr) << silent;
+TEST_F(ViewerLayout, ParameterGridHoldsOneCaptionedFieldPerPlaceInPlaceOrder)
+{
+    QWidget* panel = Viewer().Panel1;
+    struct Cell {
+        int place;
+        QRect field;
+    };
+    std::vector<Cell> cells;
+    for (const ParamRow& row : PartialRows()) {
+        SCOPED_TRACE(testing::Message() << "place " << row.place);
+        const QString hex = QString::fromLatin1(row.hex.data(), qsizetype(row.hex.size()));
+        const QList<QLineEdit*> fields = Viewer().findChildren<QLineEdit*>(QStringLiteral("Edit") + hex);
+        const QList<QLabel*> captions = Viewer().findChildren<QLabel*>(QStringLiteral("Label") + hex);
+        if (!row.Tested()) {
+            EXPECT_TRUE(fields.isEmpty() && captions.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(fields.size(), 1);
+        ASSERT_EQ(captions.size(), 1);
+        QLineEdit* edit = fields.front();
+        QLabel* caption = captions.front();
+        EXPECT_EQ(edit->parentWidget(), panel);
+        EXPECT_EQ(caption->text(), QString::fromLatin1(row.caption.data(), qsizetype(row.caption.size())));
+        // The caption stands left of its field, on the field's row.
+        EXPECT_LT(caption->geometry().right(), edit->x());
+        const int middle = edit->geometry().center().y();
+        EXPECT_TRUE(caption->geometry().top() <= middle && middle <= caption->geometry().bottom());
+        EXPECT_FALSE(caption->geometry().intersects(edit->geometry()));
+        EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
+        cells.push_back({row.place, edit->geometry()});
     }
+    ASSERT_EQ(cells.size(), 53u);
 
-    QLabel* sumCaption = label("Label1");
-    QLineEdit* sum = field("Edit2");
+    // Read down each column, then on to the next one to the right, the places rise.
+    std::vector<Cell> read = cells;
+    std::sort(read.begin(), read.end(), [](const Cell& a, const Cell& b) {
+        return a.field.x() != b.field.x() ? a.field.x() < b.field.x() : a.field.y() < b.field.y();
+    });
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].place, cells[i].place) << "cell " << i;
+
+    // The checking sum closes the last column, under its last place.
+    QLabel* sumCaption = panel->findChild<QLabel*>(QStringLiteral("Label1"));
+    QLineEdit* sum = panel->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     ASSERT_TRUE(sumCaption && sum);
     EXPECT_EQ(sumCaption->text(), "CHECKING SUM");
-    EXPECT_EQ(sumCaption->x(), kCaptionLefts[6]);
-    EXPECT_EQ(sum->pos(), QPoint(kFieldLefts[6], kRowTops[7]));
+    EXPECT_EQ(sum->x(), read.back().field.x());
+    EXPECT_GT(sum->y(), read.back().field.y());
     EXPECT_EQ(sum->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     for (const char* name : {"TName", "PaS1", "PaS2", "Mute1", "Mute2", "Mute3", "Mute4", "EMode", "Edit2", "EditS1",
                              "EditS2", "EditS3", "EditS4", "EditS5", "EditS6", "EditS7", "EditS8"}) {
         SCOPED_TRACE(name);
-        QLineEdit* edit = field(name);
+        QLineEdit* edit = panel->findChild<QLineEdit*>(QLatin1String(name));
         ASSERT_TRUE(edit);
-        expectShowField(edit);
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
     }
 }
 

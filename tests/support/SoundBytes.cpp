@@ -81,6 +81,19 @@ SoundFile& SoundFile::Size(std::size_t size)
     return *this;
 }
 
+std::vector<std::uint8_t> SemFileBytes(const std::vector<SemRecord>& records, std::uint8_t skipped)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const SemRecord& r : records) {
+        std::string word = r.word;
+        word.resize(16, ' ');
+        bytes.insert(bytes.end(), word.begin(), word.end());
+        bytes.push_back(skipped);
+        bytes.push_back(r.number);
+    }
+    return bytes;
+}
+
 TempDir::TempDir()
 {
     static std::atomic<int> counter{0};

@@ -50,6 +50,14 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// One record of a semantic file: a word of 16 bytes, one byte the reader
+// skips, and the entry (1..255) the word fills.
+struct SemRecord {
+    std::string word;  // padded with blanks to 16 bytes
+    std::uint8_t number;
+};
+std::vector<std::uint8_t> SemFileBytes(const std::vector<SemRecord>& records, std::uint8_t skipped = 0);
+
 // A fresh folder under the system's temp folder, removed with everything in it.
 class TempDir {
 public:

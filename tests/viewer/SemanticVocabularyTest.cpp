@@ -11,24 +11,8 @@
 
 namespace {
 
-// One record of a semantic file: a 16-byte word and the entry it fills.
-struct SemRecord {
-    std::string word;  // padded with blanks to 16 bytes
-    std::uint8_t number;
-};
-
-std::vector<std::uint8_t> SemFileBytes(const std::vector<SemRecord>& records)
-{
-    std::vector<std::uint8_t> bytes;
-    for (const SemRecord& r : records) {
-        std::string word = r.word;
-        word.resize(16, ' ');
-        bytes.insert(bytes.end(), word.begin(), word.end());
-        bytes.push_back(0xEE);  // byte 16 is not read
-        bytes.push_back(r.number);
-    }
-    return bytes;
-}
+// Byte 16 of every record is not read: the fixtures fill it.
+constexpr std::uint8_t kSkipped = 0xEE;
 
 std::string WordFor(int number) { return "WORD " + std::to_string(number); }
 
@@ -118,8 +102,8 @@ TEST(SemanticVocabulary, WordNumberZeroAndNumbersPastTheListGiveNoWord)
 
 TEST(SemanticVocabulary, RecordsFillTheirEntriesInAnyOrder)
 {
-    const auto forward = DecodeSemanticFile(SemFileBytes(RecordsInOrder(false)));
-    const auto backward = DecodeSemanticFile(SemFileBytes(RecordsInOrder(true)));
+    const auto forward = DecodeSemanticFile(SemFileBytes(RecordsInOrder(false), kSkipped));
+    const auto backward = DecodeSemanticFile(SemFileBytes(RecordsInOrder(true), kSkipped));
     ASSERT_TRUE(forward.has_value());
     ASSERT_TRUE(backward.has_value());
     EXPECT_EQ(*forward, *backward);
@@ -133,7 +117,7 @@ TEST(SemanticVocabulary, LaterRecordWinsAndAnEntryNoRecordNamesStaysEmpty)
     // Entry 10 is named twice; entry 5 loses its only record to the earlier of the two.
     records[4] = {"FIRST TEN", 10};
     records[9] = {"SECOND TEN", 10};
-    const auto words = DecodeSemanticFile(SemFileBytes(records));
+    const auto words = DecodeSemanticFile(SemFileBytes(records, kSkipped));
     ASSERT_TRUE(words.has_value());
     EXPECT_EQ((*words)[9], Padded("SECOND TEN"));
     EXPECT_EQ((*words)[4], "");
@@ -145,7 +129,7 @@ TEST(SemanticVocabulary, RecordNumberedZeroFillsNothing)
     auto records = RecordsInOrder(false);
     records[0] = {"NOWHERE", 0};   // the very first record: no earlier number to fall back on
     records[7] = {"NOWHERE", 0};
-    const auto words = DecodeSemanticFile(SemFileBytes(records));
+    const auto words = DecodeSemanticFile(SemFileBytes(records, kSkipped));
     ASSERT_TRUE(words.has_value());
     EXPECT_EQ((*words)[0], "");
     EXPECT_EQ((*words)[6], Padded(WordFor(7)));
@@ -157,14 +141,14 @@ TEST(SemanticVocabulary, WordsKeepAllSixteenBytesAsLatin1)
 {
     auto records = RecordsInOrder(false);
     records[0].word = std::string("AB\0\xE9 ", 5);
-    const auto words = DecodeSemanticFile(SemFileBytes(records));
+    const auto words = DecodeSemanticFile(SemFileBytes(records, kSkipped));
     ASSERT_TRUE(words.has_value());
     EXPECT_EQ((*words)[0], std::string("AB\0\xE9", 4) + std::string(12, ' '));
 }
 
 TEST(SemanticVocabulary, OnlyAWholeFileDecodes)
 {
-    auto bytes = SemFileBytes(RecordsInOrder(false));
+    auto bytes = SemFileBytes(RecordsInOrder(false), kSkipped);
     ASSERT_EQ(bytes.size(), kSemFileSize);
     bytes.insert(bytes.end(), {'T', 'A', 'I', 'L', 0, 7});
     const auto longer = DecodeSemanticFile(bytes);
@@ -190,7 +174,7 @@ protected:
 
 TEST_F(ImportSemanticFileTest, ReplacesTheWholeVocabulary)
 {
-    const auto path = dir.Write("WORDS.SEM", SemFileBytes(RecordsInOrder(true)));
+    const auto path = dir.Write("WORDS.SEM", SemFileBytes(RecordsInOrder(true), kSkipped));
     ASSERT_EQ(ImportSemanticFile(path, vocabulary), std::nullopt);
     ASSERT_EQ(vocabulary.size(), 255u);
     EXPECT_EQ(SemanticWord(vocabulary, 1), Padded(WordFor(1)));
@@ -206,7 +190,7 @@ TEST_F(ImportSemanticFileTest, ShortFileIsRefusedByNameAndChangesNothing)
     const SemanticVocabulary before = vocabulary;
     for (std::size_t size : {kSemFileSize - 1, kSemRecordSize, std::size_t{0}}) {
         SCOPED_TRACE(testing::Message() << size << " bytes");
-        auto bytes = SemFileBytes(RecordsInOrder(false));
+        auto bytes = SemFileBytes(RecordsInOrder(false), kSkipped);
         bytes.resize(size);
         const auto path = dir.Write("SHORT" + std::to_string(size) + ".SEM", bytes);
         const auto message = ImportSemanticFile(path, vocabulary);
