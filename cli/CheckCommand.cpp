@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,25 +19,34 @@ struct CheckOptions {
     bool save = false;
 };
 
-// Writes Latin-1 text as UTF-8. The entries of a damaged library run to
-// millions of characters: ASCII text goes out as it stands, in one write,
-// and anything else is converted through one small buffer, so the list is
-// never held twice.
+// Writes Latin-1 text as UTF-8 for a terminal, its line ends kept and any
+// other control code escaped (a tone name may hold C1 codes). The entries
+// of a damaged library run to millions of characters: plain ASCII text goes
+// out as it stands, in one write, and anything else is converted through
+// one small buffer, so the list is never held twice.
 void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 {
-    const bool ascii =
-        std::none_of(latin1.begin(), latin1.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (ascii) {
+    const bool plain = std::none_of(latin1.begin(), latin1.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code >= 0x7F || (code < 0x20 && c != '\n');
+    });
+    if (plain) {
         out.write(latin1.data(), static_cast<std::streamsize>(latin1.size()));
         return;
     }
     constexpr std::size_t kChunk = 1 << 16;
     std::string buffer;
-    buffer.reserve(2 * kChunk);
+    buffer.reserve(4 * kChunk);
     while (!latin1.empty()) {
         const std::string_view part = latin1.substr(0, kChunk);
         buffer.clear();
-        AppendLatin1AsUtf8(buffer, part);
+        for (const char c : part) {
+            if (c == '\n') {
+                buffer += c;
+            } else {
+                AppendPrintableUtf8(buffer, static_cast<unsigned char>(c));
+            }
+        }
         out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         latin1.remove_prefix(part.size());
     }
@@ -46,11 +54,11 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 
 // The memo's lines and the summary. The memo holds Latin-1, its header
 // included, as the viewer does; the summary is the message box's text, which
-// names the file as the system spells it, control bytes escaped.
+// names the file as the system spells it. Control codes are escaped in both.
 void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheckResult& result,
                 const std::string& summary)
 {
-    const std::string header = Latin1ToUtf8(ErrorListHeader(latin1Name)) + "\n\n";
+    const std::string header = Latin1ToPrintableUtf8(ErrorListHeader(latin1Name)) + "\n\n";
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
     WriteLatin1AsUtf8(out, result.Text);
     const std::string tail = PrintablePath(summary) + "\n";
@@ -59,8 +67,8 @@ void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheck
 
 class CheckRun {
 public:
-    CheckRun(const Session& session, const GlobalOptions& global, bool save)
-        : session_(session), global_(global), save_(save)
+    CheckRun(const Session& session, const GlobalOptions& global, const CheckOptions& options)
+        : session_(session), global_(global), save_(options.save), inputs_(options.files)
     {
     }
 
@@ -112,7 +120,8 @@ private:
                     Quoted(earlier->second.path) + ", saved by this run");
             return;
         }
-        if (const auto failed = ReplaceFileMadeFrom(source, target, text)) {
+        // No list may take the place of a file this run reads, checked or still to be checked.
+        if (const auto failed = ReplaceFileMadeFrom(source, inputs_, target, text)) {
             Problem(*failed);
             return;
         }
@@ -142,6 +151,7 @@ private:
     const Session& session_;
     const GlobalOptions& global_;
     bool save_;
+    const std::vector<std::string>& inputs_;
     int code_ = kExitDone;
     struct SavedFrom {
         std::string path;
@@ -155,7 +165,7 @@ int RunCheck(const Session& session, const GlobalOptions& global, const CheckOpt
     // A --kind the tool does not know is a mistyped command line: nothing is checked.
     if (global.kindWord) ResolveKind(global, "");
 
-    CheckRun run(session, global, options.save);
+    CheckRun run(session, global, options);
     for (const std::string& file : options.files) run.File(file);
     return run.Code();
 }

@@ -29,7 +29,8 @@ int PrintAndSave(const Session& session, const ListOptions& options, const std::
         const std::string path = std::string(FolderOf(file)) + ListFileName(FileNameOf(file), patchList);
         if (const auto message = ReplaceFileMadeFrom(options.file, path, JoinWithCrLf(lines))) StopForFile(*message);
     }
-    for (const std::string& line : lines) session.out << Latin1ToUtf8(line) << '\n';
+    // A tone name may hold C1 codes, which a terminal would obey.
+    for (const std::string& line : lines) session.out << Latin1ToPrintableUtf8(line) << '\n';
     return kExitDone;
 }
 

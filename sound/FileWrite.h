@@ -17,13 +17,16 @@ std::string_view BaseNameOf(std::string_view fileName);
 std::string JoinWithCrLf(const std::vector<std::string>& lines);
 void AppendCrLfLine(std::string& text, std::string_view line);
 
-// Writes `bytes` to `path`, replacing any file there. The bytes go to a new
-// file beside it first, which then takes the old one's place in one rename:
-// a save that fails at any point leaves the earlier file whole, and nobody
-// ever sees half a file. A symbolic link is written through, not replaced;
-// a folder, named pipe or device of that name is refused, never replaced.
-// Gives the message to show on failure (CannotCreateFileMessage with `path`
-// as given), nothing on success.
+// Writes `bytes` to `path`, replacing any file there. The bytes go to a file
+// nobody sees yet, which then takes the old one's place in one step: a save
+// that fails at any point, or is stopped by SIGINT, SIGTERM or SIGHUP, leaves
+// the earlier file whole and nothing beside it, and nobody ever sees half a
+// file. The kernel resolves a symbolic link, with its protections, and the
+// save lands where the link points. A folder, named pipe or device of that
+// name is refused, never replaced, and so is a file the user may not write.
+// Where the folder takes no new file but the file itself may be written, the
+// file is written in place. Gives the message to show on failure
+// (CannotCreateFileMessage with `path` as given), nothing on success.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes);
 
 // ReplaceFile for a text made from the sound file at `source`. A `path` that
@@ -32,3 +35,8 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
 // link (hard or symbolic) to the sound file.
 std::optional<std::string> ReplaceFileMadeFrom(const std::string& source, const std::string& path,
                                                std::string_view bytes);
+
+// The same for a run that reads several files: none of `inputs` (which may
+// hold `source` too) is replaced either, whatever name reaches it.
+std::optional<std::string> ReplaceFileMadeFrom(const std::string& source, const std::vector<std::string>& inputs,
+                                               const std::string& path, std::string_view bytes);

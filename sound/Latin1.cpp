@@ -1,5 +1,9 @@
 #include "sound/Latin1.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace {
 
 void AppendUtf8(std::string& out, unsigned char code)
@@ -12,7 +16,29 @@ void AppendUtf8(std::string& out, unsigned char code)
     }
 }
 
-bool IsControl(unsigned char code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+// C0, DEL and C1: codes a terminal obeys rather than shows. U+009B alone
+// opens a control sequence on many terminals, as ESC [ does.
+bool IsControl(std::uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The length of the well-formed UTF-8 sequence `text` starts with, and its
+// code point; length 0 for a byte that starts none (a stray continuation
+// byte, an overlong form, a surrogate, a cut-off sequence).
+std::pair<std::size_t, std::uint32_t> Utf8Sequence(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {1, lead};
+    const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || text.size() < length) return {0, 0};
+    std::uint32_t code = lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return {0, 0};
+        code = code << 6 | (next & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return {0, 0};
+    return {length, code};
+}
 
 }  // namespace
 
@@ -40,15 +66,17 @@ std::string Latin1ToPrintableUtf8(std::string_view latin1)
 {
     std::string out;
     out.reserve(latin1.size() * 2);
-    for (const char c : latin1) {
-        const auto code = static_cast<unsigned char>(c);
-        if (IsControl(code)) {
-            AppendHexEscape(out, code);
-        } else {
-            AppendUtf8(out, code);
-        }
-    }
+    for (const char c : latin1) AppendPrintableUtf8(out, static_cast<unsigned char>(c));
     return out;
+}
+
+void AppendPrintableUtf8(std::string& out, unsigned char code)
+{
+    if (IsControl(code)) {
+        AppendHexEscape(out, code);
+    } else {
+        AppendUtf8(out, code);
+    }
 }
 
 void AppendHexEscape(std::string& out, unsigned char code)
@@ -63,12 +91,16 @@ std::string PrintablePath(std::string_view path)
 {
     std::string out;
     out.reserve(path.size());
-    for (const char c : path) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7F) {
-            AppendHexEscape(out, code);
+    while (!path.empty()) {
+        const auto [length, code] = Utf8Sequence(path);
+        if (length == 0 || IsControl(code)) {
+            for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) {
+                AppendHexEscape(out, static_cast<unsigned char>(path[i]));
+            }
+            path.remove_prefix(std::max<std::size_t>(length, 1));
         } else {
-            out += c;
+            out += path.substr(0, length);
+            path.remove_prefix(length);
         }
     }
     return out;

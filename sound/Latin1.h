@@ -21,14 +21,19 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1);
 // sent to a terminal would be obeyed rather than shown.
 std::string Latin1ToPrintableUtf8(std::string_view latin1);
 
+// Appends one Latin-1 character as Latin1ToPrintableUtf8 gives it.
+void AppendPrintableUtf8(std::string& out, unsigned char code);
+
 // Appends "\xHH" for one byte: how the tool shows a byte that must not reach
 // a terminal as it is.
 void AppendHexEscape(std::string& out, unsigned char code);
 
 // Text that names a path, as UTF-8 for a terminal: a path is the system's
-// bytes, normally UTF-8 already, and only control bytes (0x00-0x1F, 0x7F)
-// need taming, as "\xHH". A file name holding ESC or CR must neither steer
-// the terminal nor split a message in two.
+// bytes, normally UTF-8 already. The bytes of a control code (C0, DEL, and
+// C1 as U+0080-U+009F) and every byte that is not part of well-formed UTF-8
+// become "\xHH": a file name holding ESC, CSI or CR must neither steer the
+// terminal nor split a message in two, and a terminal shows broken UTF-8
+// as anything at all.
 std::string PrintablePath(std::string_view path);
 
 // A file name as the viewer's label turns it into the lists' Latin-1: a

@@ -145,10 +145,39 @@ const Row kRows[] = {
          d.Write("bad\xFF\xFE\x7F.lib", SoundFile(SoundFileKind::Library).Bytes());
          return Expected{{"sounds", In(d, "bad\xFF\xFE\x7F.lib"), "--save"},
                          0,
-                         {"bad??\x7F.lib sound list created by SynthWorks"},
+                         {"bad??\\x7F.lib sound list created by SynthWorks"},
                          "",
                          {"bad\xFF\xFE\x7F.txt"},
                          "                bad??\x7F.lib sound list"};
+     }},
+    {"C1CodesInTheNamesOfFileAndTone",
+     [](const TempDir& d) {
+         // U+009B is CSI to many terminals; the saved list keeps its bytes.
+         d.Write("csi\u009B31m.lib", SoundFile(SoundFileKind::Library)
+                                          .Tone(2, ToneBytes().Name("Csi\x9B" "31m\x85  ").Byte(13, 2))
+                                          .Bytes());
+         return Expected{{"check", In(d, "csi\u009B31m.lib"), "--save"},
+                         1,
+                         {"Error(s) in csi\\x9B31m.lib:\n", "(Csi\\x9B31m\\x85  )",
+                          "Library csi\\xC2\\x9B31m.lib has 1 error(s)\n"},
+                         "",
+                         {"err-csi\u009B31m.txt"},
+                         "(Csi\x9B" "31m\x85  )"};
+     }},
+    {"C1CodesInAToneNameOfTheList",
+     [](const TempDir& d) {
+         d.Write("a.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes().Name("\x9B" "2J Tone  ")).Bytes());
+         return Expected{{"sounds", In(d, "a.lib")}, 0, {"  1. \\x9B2J Tone   "}};
+     }},
+    {"BytesThatAreNotUtf8InTheNameOfACheckedFile",
+     [](const TempDir& d) {
+         d.Write("bad\xFF\xC3.lib", SoundFile(SoundFileKind::Library).Bytes());
+         return Expected{{"check", In(d, "bad\xFF\xC3.lib")}, 0, {"Library bad\\xFF\\xC3.lib has no errors\n"}};
+     }},
+    {"BytesThatAreNotUtf8InAMissingName",
+     [](const TempDir& d) {
+         return Expected{{"sounds", In(d, "gone\xC2\x9B\xE2\x82.lib")}, 2, {},
+                         "Cannot open file \"{dir}/gone\\xC2\\x9B\\xE2\\x82.lib\". No such file or directory"};
      }},
     {"ToneNumberZero",
      [](const TempDir& d) {

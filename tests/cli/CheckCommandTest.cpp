@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 
 #include "cli/CliRun.h"
+#include "support/FolderSnapshot.h"
 #include "support/ToolProcess.h"
 
 namespace {
@@ -176,4 +176,41 @@ TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
     EXPECT_EQ(RunToolProcess({"check", good}).code, 0);
     EXPECT_EQ(RunToolProcess({"check", good, bank}).code, 1);
     EXPECT_EQ(RunToolProcess({"check", bank, sysex}).code, 2);
+}
+
+// A list's name may reach another file of the same run, by a link or by the
+// name itself: that file stays as it was, the run says so in one line and
+// goes on, and only the lists meant to be written change.
+TEST_F(CheckCommandTest, NoSaveReplacesAFileTheRunReads)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string err;
+        std::vector<std::string> written;
+    };
+    const std::string listOfGood = In("err-good.txt");
+    std::filesystem::create_symlink("BANK.SND", listOfGood);
+    const std::string a = dir.Write("a.lib", ReadAll(good));
+    const std::string listOfA = dir.Write("err-a.txt", ReadAll(good));
+    const std::vector<Case> cases{
+        {"a link to the next file", {"check", good, bank, "--save"},
+         "tonalyx-cli: Cannot create file \"" + listOfGood + "\". It is the file \"" + bank +
+             "\" this run also reads, which a save must not replace.\n",
+         {"err-BANK.txt"}},
+        {"the next file itself", {"--kind", "lib", "check", a, listOfA, "--save"},
+         "tonalyx-cli: Cannot create file \"" + listOfA + "\". It is the file \"" + listOfA +
+             "\" this run also reads, which a save must not replace.\n",
+         {"err-err-a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderSnapshot before = SnapshotOf(dir.Path());
+        const CliResult run = RunTool(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, c.err);
+        const FolderSnapshot after = SnapshotOf(dir.Path());
+        for (const std::string& name : c.written) EXPECT_TRUE(after.contains(name)) << name;
+        EXPECT_EQ(Without(after, c.written), Without(before, c.written));
+    }
 }

@@ -46,7 +46,9 @@ inline FolderSnapshot SnapshotOf(const std::filesystem::path& folder)
             item.contentHash = std::hash<std::string_view>{}(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }
-        snapshot[fs::relative(entry.path(), folder).string()] = item;
+        // lexically: fs::relative resolves links, which would file a link
+        // under its target's name and throw on a loop of links.
+        snapshot[entry.path().lexically_relative(folder).string()] = item;
     }
     return snapshot;
 }
