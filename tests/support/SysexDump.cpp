@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "sound/SysexBank.h"
 
 SysexDump& SysexDump::DataSet(SevenBitAddress address, std::span<const std::uint8_t> data)
 {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sound/SysexBank.h"
 #include "sound/SysexMessages.h"
 #include "support/SoundBytes.h"
 
