@@ -228,22 +228,31 @@ std::int64_t SysexToneMessageOffset(int toneNumber)
     return ToneAddress(Bank().dataOffset, toneNumber, Bank().toneSlot) - static_cast<std::int64_t>(kToneHeader);
 }
 
+namespace {
+
+SysexBankRead Refused(std::string message)
+{
+    SysexBankRead refused;
+    refused.error = std::move(message);
+    return refused;
+}
+
+SysexBankRead TooLarge(std::string_view name)
+{
+    return Refused("Cannot read \"" + std::string(name) + "\": it is larger than 16 MiB, more than a SysEx bank is "
+                   "read up to");
+}
+
+}  // namespace
+
 SysexBankRead ReadSysexBank(std::span<const std::uint8_t> file, std::string_view name, FileImage& image)
 {
-    if (file.size() > kSysexFileLimit) {
-        SysexBankRead refused;
-        refused.error = "Cannot read \"" + std::string(name) + "\": it is larger than 16 MiB, more than a SysEx "
-                        "bank is read up to";
-        return refused;
-    }
+    if (file.size() > kSysexFileLimit) return TooLarge(name);
     if (!IsMidiFile(file)) return ReadStream({file, nullptr}, image);
 
     auto midi = ReadMidiSysex(file);
-    if (const auto* fault = std::get_if<std::string>(&midi)) {
-        SysexBankRead broken;
-        broken.error = "Cannot read \"" + std::string(name) + "\" as a MIDI file: " + *fault;
-        return broken;
-    }
+    if (const auto* fault = std::get_if<std::string>(&midi))
+        return Refused("Cannot read \"" + std::string(name) + "\" as a MIDI file: " + *fault);
     const SysexStream& stream = std::get<SysexStream>(midi);
     return ReadStream({stream.bytes, &stream}, image);
 }
@@ -256,14 +265,10 @@ SysexBankRead LoadSysexBank(const std::string& path, FileImage& image)
     // below gives the message that says why.
     std::error_code failed;
     const std::uintmax_t size = std::filesystem::file_size(path, failed);
-    const std::size_t wanted = failed ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kSysexFileLimit + 1));
-    std::vector<std::uint8_t> bytes(wanted);
+    if (!failed && size > kSysexFileLimit) return TooLarge(path);
+    std::vector<std::uint8_t> bytes(failed ? 0 : static_cast<std::size_t>(size));
     const auto read = ReadFileStart(path, bytes.data(), bytes.size());
-    if (const auto* message = std::get_if<std::string>(&read)) {
-        SysexBankRead refused;
-        refused.error = *message;
-        return refused;
-    }
+    if (const auto* message = std::get_if<std::string>(&read)) return Refused(*message);
     bytes.resize(std::get<std::size_t>(read));
     return ReadSysexBank(bytes, path, image);
 }

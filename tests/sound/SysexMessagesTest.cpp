@@ -67,12 +67,11 @@ TEST(SysexMessages, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
     EXPECT_EQ(bad.expectedSum, (128 - (0x07 + 0x05 + 0x40) % 128) % 128);
     EXPECT_EQ(bad.sum, bad.expectedSum ^ 0x01);
 
-    struct Cut { std::size_t dataLength; bool complete; };
-    const Cut cuts[] = {{2, false}, {0, false}, {1, false}};
+    const std::size_t cutDataLengths[] = {2, 0, 1};
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(scanned.messages[2 + i].dataLength, cuts[i].dataLength);
-        EXPECT_EQ(scanned.messages[2 + i].complete, cuts[i].complete);
+        EXPECT_EQ(scanned.messages[2 + i].dataLength, cutDataLengths[i]);
+        EXPECT_FALSE(scanned.messages[2 + i].complete);
         EXPECT_FALSE(scanned.messages[2 + i].ChecksumHolds());
     }
     EXPECT_EQ(scanned.messages[4].device, 0x12);
