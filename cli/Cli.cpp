@@ -113,6 +113,8 @@ constexpr Example kExamples[] = {
     {"check", "tonalyx-cli check banks/*.snd --save", "every bank checked, each list saved as err-NAME.txt"},
     {"check", "tonalyx-cli --kind d10 check old/*.bin", "files whose names do not tell their kind"},
     {"check", "tonalyx-cli check Strings.lib || echo \"exit $?\"", "1: damaged tones, 2: not checked"},
+    {"info", "tonalyx-cli info dump.syx factory.mid", "how each dump was read, and its faults"},
+    {"info", "tonalyx-cli info dumps/*.syx --json", "one JSON object per dump, one a line"},
     {"", "tonalyx-cli tone --help", "the help of one command"},
     {"", "tonalyx-cli --version", "the version, as the viewer's start window shows it"},
 };
@@ -211,7 +213,8 @@ std::unique_ptr<CliTool> MakeCliTool()
         ->type_name("KIND");
 
     tool->commands = {AddToneCommand(app, tool->global), AddSoundsCommand(app, tool->global),
-                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global)};
+                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global),
+                      AddInfoCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

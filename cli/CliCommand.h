@@ -88,3 +88,4 @@ Command AddToneCommand(CLI::App& app, const GlobalOptions& global);
 Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global);
 Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global);
 Command AddCheckCommand(CLI::App& app, const GlobalOptions& global);
+Command AddInfoCommand(CLI::App& app, const GlobalOptions& global);

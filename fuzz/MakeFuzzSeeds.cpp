@@ -18,6 +18,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "support/SoundBytes.h"
+#include "support/SysexDump.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -155,6 +156,28 @@ int main(int argc, char** argv)
         for (const Bytes& file : {words, reversed, duplicates, longer, Cut(words, 4589), Cut(words, 18), Bytes{},
                                   Bytes(4590, 0)})
             sem.Add(FuzzSeed().File(file));
+
+        // Dumps in every shape a SysEx bank comes in, and MIDI files of them.
+        const BankMemory memory;
+        const Bytes complete = CompleteDump(memory);
+        const Bytes small = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 128).Bytes();
+        Bytes damaged = SysexDump()
+                            .DataSets(kPatchMemory, memory.Patches(), 256)
+                            .Raw({0xF0, 0x43, 0x10, 0xF7, 0x01})
+                            .DataSets(kTimbreMemory, std::span(memory.Timbre()).first(1000), 100)
+                            .Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x20, 0x00, 0x41})
+                            .Bytes();
+        damaged[20] ^= 1;
+        const std::vector<Bytes> midis{
+            MidiBuilder().Messages(complete).After(Bytes(904)).Build(),
+            MidiBuilder().Event({0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).Event({0x90, 0x3C, 0x40}).Event({0x3C, 0x00})
+                .Sysex(0xF7, Bytes{0xF3, 0x01}).Messages(small, 40).Track().Messages(damaged, 7).Build(),
+        };
+        Seeds sysex(root, "sysex");
+        for (const Bytes& file : {complete, small, damaged, Load(demo / "demo.syx"), midis[0], midis[1]})
+            sysex.Add(FuzzSeed().File(file));
+        Seeds midi(root, "midi");
+        for (const Bytes& file : midis) midi.Add(FuzzSeed().File(Bytes(file.begin() + 4, file.end())));
 
         Seeds cli(root, "cli");
         const std::vector<std::vector<std::string>> commands{

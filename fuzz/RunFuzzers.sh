@@ -11,13 +11,14 @@ set -u
 build=${1:?usage: RunFuzzers.sh <build folder> [seconds] [target ...]}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
-targets=${*:-"tone-view lists error-check semantic-file cli"}
+targets=${*:-"tone-view lists error-check semantic-file cli sysex midi"}
 
 # The longest input worth trying: past the image for the display, the whole
 # patch area of every bank for the lists (the library's later tones take the
 # same path, but would make every run ten times slower), 32 damaged tones for
 # the check (its input starts at the first tone), a semantic file with bytes
-# to spare, a command line.
+# to spare, a command line, a SysEx dump or MIDI file of a few complete banks
+# and a MIDI file of one.
 max_len() {
     case $1 in
         tone-view) echo 262144 ;;
@@ -25,6 +26,8 @@ max_len() {
         error-check) echo 8192 ;;
         semantic-file) echo 8192 ;;
         cli) echo 1024 ;;
+        sysex) echo 65536 ;;
+        midi) echo 16384 ;;
     esac
 }
 

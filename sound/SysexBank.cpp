@@ -1,0 +1,327 @@
+#include "sound/SysexBank.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <variant>
+
+#include "sound/FileRead.h"
+#include "sound/MidiFile.h"
+#include "sound/ReadFramedBytes.h"
+#include "sound/SoundFileKind.h"
+#include "sound/ToneAddress.h"
+
+namespace {
+
+constexpr std::size_t kToneSlot = 256;
+constexpr std::size_t kToneRecordSize = 246;
+constexpr std::size_t kToneHeader = 8;
+constexpr std::size_t kToneMessageSize = kToneHeader + kToneSlot + 2;
+constexpr std::size_t kTimbreSize = kSysexToneCount * kToneSlot;
+constexpr std::size_t kPatchMemorySize = kSysexPatchCount * kSysexPatchSize;
+
+const SoundFileKindData& Bank() { return KindData(SoundFileKind::SysExBank); }
+
+// Tone n's address in timbre memory: 256 is 02 00 in 7-bit arithmetic, so
+// the tones stand at 08 00 00, 08 02 00, ... 08 7E 00.
+SevenBitAddress ToneMemoryAddress(int toneNumber)
+{
+    return kTimbreMemory + static_cast<SevenBitAddress>(toneNumber - 1) * kToneSlot;
+}
+
+// The bytes the messages were read from, and where each lies in the file.
+struct Source {
+    std::span<const std::uint8_t> stream;
+    const SysexStream* midi = nullptr;
+
+    std::int64_t FileOffset(std::size_t offset) const
+    {
+        return static_cast<std::int64_t>(midi != nullptr ? midi->FileOffset(offset) : offset);
+    }
+};
+
+// Only the header, the address and the closing F7 are looked at: a byte
+// damaged inside a tone of a complete dump keeps the layout, so that the
+// check still shows the damage where it is.
+bool ToneMessageInPlace(std::span<const std::uint8_t> stream, int toneNumber)
+{
+    const auto at = static_cast<std::size_t>(SysexToneMessageOffset(toneNumber));
+    if (stream.size() < at + kToneMessageSize) return false;
+    const SevenBitAddress address = ToneMemoryAddress(toneNumber);
+    const std::uint8_t* m = stream.data() + at;
+    return m[0] == kStartOfExclusive && m[1] == kRolandId && m[3] == kDFamilyModel && m[4] == kDataSetCommand &&
+           MakeAddress(m[5], m[6], m[7]) == address && m[kToneMessageSize - 1] == kEndOfExclusive;
+}
+
+bool AllTonesInPlace(std::span<const std::uint8_t> stream)
+{
+    for (int n = 1; n <= kSysexToneCount; ++n) {
+        if (!ToneMessageInPlace(stream, n)) return false;
+    }
+    return true;
+}
+
+// The instrument's memory as the messages leave it, each laid at its address.
+class Memory {
+public:
+    explicit Memory(const Source& source) : source_(source) {}
+
+    // A cut-short message is not laid: where it was cut, its last bytes may
+    // be the start of something else, and its checksum is lost. A message
+    // whose checksum fails is laid, so that the damage shows in the tones and
+    // in the check rather than as memory that is missing.
+    void Take(const DataSetMessage& message, SysexIntegrity& integrity)
+    {
+        ++number_;
+        if (!message.complete) {
+            integrity.cutShort.push_back({number_, source_.FileOffset(message.offset), message.address});
+            return;
+        }
+        if (!message.ChecksumHolds()) {
+            integrity.badChecksums.push_back(
+                {number_, source_.FileOffset(message.offset), message.address, message.sum, message.expectedSum});
+        }
+        Lay(message);
+    }
+
+    void Finish(SysexIntegrity& integrity)
+    {
+        for (int n = 0; n < kSysexToneCount; ++n) {
+            const auto begin = timbreHeld_.begin() + static_cast<std::ptrdiff_t>(n * kToneSlot);
+            if (std::all_of(begin, begin + kToneRecordSize, [](bool held) { return held; })) ++integrity.tones;
+        }
+        for (int j = 0; j < kSysexPatchCount; ++j) {
+            const auto begin = patchHeld_.begin() + static_cast<std::ptrdiff_t>(j * kSysexPatchSize);
+            if (std::all_of(begin, begin + kSysexPatchSize, [](bool held) { return held; })) ++integrity.patches;
+        }
+        std::sort(others_.begin(), others_.end(),
+                  [](const SysexArea& a, const SysexArea& b) { return a.address < b.address; });
+        for (const SysexArea& area : others_) {
+            auto& merged = integrity.otherAreas;
+            if (!merged.empty() && merged.back().address + merged.back().length >= area.address) {
+                const std::size_t end = std::max<std::size_t>(merged.back().address + merged.back().length,
+                                                              area.address + area.length);
+                merged.back().length = end - merged.back().address;
+            } else {
+                merged.push_back(area);
+            }
+        }
+    }
+
+    bool HoldsToneOrPatchMemory() const { return device_.has_value(); }
+
+    // The image a complete dump of this memory gives: each tone in a message
+    // of its own at its fixed place, framed as the instrument frames it, and
+    // patch memory in one run placed so that patch 0's name stands at the
+    // patch area's start. Data bytes are 7-bit, so the run holds no F7 and
+    // the patch walk reads it straight, stepping over no boundary; which
+    // messages a dump splits the patches into changes no byte that walk gives.
+    void WriteCanonicalImage(FileImage& image) const
+    {
+        auto& bytes = image.Bytes();
+        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+        std::copy(patch_.begin(), patch_.end(),
+                  bytes.begin() + (*Bank().patchAreaOffset - static_cast<std::int64_t>(kSysexPatchNameByte)));
+        for (int n = 1; n <= kSysexToneCount; ++n) {
+            const SevenBitAddress address = ToneMemoryAddress(n);
+            std::uint8_t* m = bytes.data() + SysexToneMessageOffset(n);
+            const std::uint8_t header[kToneHeader] = {kStartOfExclusive,
+                                                      kRolandId,
+                                                      *device_,
+                                                      kDFamilyModel,
+                                                      kDataSetCommand,
+                                                      static_cast<std::uint8_t>(address >> 14 & 0x7F),
+                                                      static_cast<std::uint8_t>(address >> 7 & 0x7F),
+                                                      static_cast<std::uint8_t>(address & 0x7F)};
+            std::copy(std::begin(header), std::end(header), m);
+            unsigned sum = header[5] + header[6] + header[7];
+            const auto data = timbre_.begin() + static_cast<std::ptrdiff_t>((n - 1) * kToneSlot);
+            std::copy(data, data + kToneSlot, m + kToneHeader);
+            for (std::size_t i = 0; i < kToneSlot; ++i) sum += data[static_cast<std::ptrdiff_t>(i)];
+            m[kToneHeader + kToneSlot] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
+            m[kToneMessageSize - 1] = kEndOfExclusive;
+        }
+    }
+
+    const std::array<std::optional<std::int64_t>, kSysexToneCount>& ToneStarts() const { return toneStarts_; }
+
+private:
+    void Lay(const DataSetMessage& message)
+    {
+        const std::uint8_t* data = source_.stream.data() + message.dataOffset;
+        std::optional<SysexArea> other;
+        for (std::size_t i = 0; i < message.dataLength; ++i) {
+            const std::size_t address = message.address + i;
+            if (address >= kTimbreMemory && address < kTimbreMemory + kTimbreSize) {
+                const std::size_t at = address - kTimbreMemory;
+                timbre_[at] = data[i];
+                timbreHeld_[at] = true;
+                if (at % kToneSlot == 0) toneStarts_[at / kToneSlot] = source_.FileOffset(message.dataOffset + i);
+                device_ = device_.value_or(message.device);
+            } else if (address >= kPatchMemory && address < kPatchMemory + kPatchMemorySize) {
+                patch_[address - kPatchMemory] = data[i];
+                patchHeld_[address - kPatchMemory] = true;
+                device_ = device_.value_or(message.device);
+            } else if (other && other->address + other->length == address) {
+                ++other->length;
+            } else {
+                if (other) others_.push_back(*other);
+                other = SysexArea{static_cast<SevenBitAddress>(address), 1};
+            }
+        }
+        if (other) others_.push_back(*other);
+    }
+
+    const Source& source_;
+    std::size_t number_ = 0;
+    std::vector<std::uint8_t> timbre_ = std::vector<std::uint8_t>(kTimbreSize, 0);
+    std::vector<bool> timbreHeld_ = std::vector<bool>(kTimbreSize, false);
+    std::vector<std::uint8_t> patch_ = std::vector<std::uint8_t>(kPatchMemorySize, 0);
+    std::vector<bool> patchHeld_ = std::vector<bool>(kPatchMemorySize, false);
+    std::array<std::optional<std::int64_t>, kSysexToneCount> toneStarts_{};
+    std::vector<SysexArea> others_;
+    std::optional<std::uint8_t> device_;  // of the first message laid in tone or patch memory
+};
+
+SysexBankRead ReadStream(const Source& source, FileImage& image)
+{
+    SysexBankRead read;
+    SysexIntegrity& integrity = read.integrity;
+    Memory memory(source);
+    const SysexCounts counts = ScanDataSetMessages(
+        source.stream, [&](const DataSetMessage& message) { memory.Take(message, integrity); });
+    memory.Finish(integrity);
+    integrity.messages = counts.messages;
+    integrity.skippedMessages = counts.skippedMessages;
+    integrity.skippedBytes = counts.skippedBytes;
+
+    if (!AllTonesInPlace(source.stream) && memory.HoldsToneOrPatchMemory()) {
+        integrity.readBy = SysexReadBy::Address;
+        memory.WriteCanonicalImage(image);
+        read.toneOffsets = memory.ToneStarts();
+        return read;
+    }
+
+    integrity.readBy = SysexReadBy::Layout;
+    FillFileImage(image, source.stream.data(), source.stream.size());
+    for (int n = 1; n <= kSysexToneCount; ++n) {
+        const auto start = static_cast<std::size_t>(ToneAddress(Bank().dataOffset, n, Bank().toneSlot));
+        if (start < source.stream.size()) read.toneOffsets[static_cast<std::size_t>(n - 1)] = source.FileOffset(start);
+    }
+    return read;
+}
+
+std::string Plural(std::size_t count, const std::string& word, const std::string& plural = "")
+{
+    return std::to_string(count) + " " + (count == 1 ? word : plural.empty() ? word + "s" : plural);
+}
+
+std::string HexByte(std::uint8_t byte)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+}  // namespace
+
+std::int64_t SysexToneMessageOffset(int toneNumber)
+{
+    return ToneAddress(Bank().dataOffset, toneNumber, Bank().toneSlot) - static_cast<std::int64_t>(kToneHeader);
+}
+
+namespace {
+
+SysexBankRead Refused(std::string message)
+{
+    SysexBankRead refused;
+    refused.error = std::move(message);
+    return refused;
+}
+
+SysexBankRead TooLarge(std::string_view name)
+{
+    return Refused("Cannot read \"" + std::string(name) + "\": it is larger than 16 MiB, more than a SysEx bank is "
+                   "read up to");
+}
+
+}  // namespace
+
+SysexBankRead ReadSysexBank(std::span<const std::uint8_t> file, std::string_view name, FileImage& image)
+{
+    if (file.size() > kSysexFileLimit) return TooLarge(name);
+    if (!IsMidiFile(file)) return ReadStream({file, nullptr}, image);
+
+    auto midi = ReadMidiSysex(file);
+    if (const auto* fault = std::get_if<std::string>(&midi))
+        return Refused("Cannot read \"" + std::string(name) + "\" as a MIDI file: " + *fault);
+    const SysexStream& stream = std::get<SysexStream>(midi);
+    return ReadStream({stream.bytes, &stream}, image);
+}
+
+SysexBankRead LoadSysexBank(const std::string& path, FileImage& image)
+{
+    // The size decides how much to read: a bank is small, and a limit's worth
+    // of buffer for every read would cost more than the reading. A size that
+    // cannot be had (no file, not a regular file) reads nothing, so the read
+    // below gives the message that says why.
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    if (!failed && size > kSysexFileLimit) return TooLarge(path);
+    std::vector<std::uint8_t> bytes(failed ? 0 : static_cast<std::size_t>(size));
+    const auto read = ReadFileStart(path, bytes.data(), bytes.size());
+    if (const auto* message = std::get_if<std::string>(&read)) return Refused(*message);
+    bytes.resize(std::get<std::size_t>(read));
+    return ReadSysexBank(bytes, path, image);
+}
+
+std::vector<std::string> IntegrityFaultLines(const SysexIntegrity& integrity)
+{
+    std::vector<std::string> lines;
+    lines.reserve(integrity.badChecksums.size() + integrity.cutShort.size());
+    auto bad = integrity.badChecksums.begin();
+    auto cut = integrity.cutShort.begin();
+    while (bad != integrity.badChecksums.end() || cut != integrity.cutShort.end()) {
+        const bool badFirst =
+            cut == integrity.cutShort.end() || (bad != integrity.badChecksums.end() && bad->message < cut->message);
+        if (badFirst) {
+            lines.push_back("Bad checksum: message " + std::to_string(bad->message) + " at byte " +
+                            std::to_string(bad->offset) + ", address " + FormatAddress(bad->address) + ": sum " +
+                            HexByte(bad->found) + ", should be " + HexByte(bad->expected));
+            ++bad;
+        } else {
+            lines.push_back("Cut short: message " + std::to_string(cut->message) + " at byte " +
+                            std::to_string(cut->offset) + ", address " + FormatAddress(cut->address) +
+                            ", ends before its F7");
+            ++cut;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> IntegrityReportLines(const SysexIntegrity& integrity)
+{
+    std::vector<std::string> lines;
+    lines.push_back(integrity.readBy == SysexReadBy::Address
+                        ? "Read by address: the tone messages are not where a complete dump has them"
+                        : "Read as it stands");
+    lines.push_back(Plural(integrity.messages, "data-set message") + "; skipped: " +
+                    Plural(integrity.skippedMessages, "other message") + ", " +
+                    Plural(integrity.skippedBytes, "byte") + " outside messages");
+    lines.push_back("Patch memory: " + Plural(static_cast<std::size_t>(integrity.patches), "patch", "patches") +
+                    "; timbre memory: " + Plural(static_cast<std::size_t>(integrity.tones), "tone"));
+    if (!integrity.otherAreas.empty()) {
+        std::string other = "Other memory:";
+        for (const SysexArea& area : integrity.otherAreas)
+            other += " " + FormatAddress(area.address) + " (" + Plural(area.length, "byte") + ")";
+        lines.push_back(other);
+    }
+    for (std::string& line : IntegrityFaultLines(integrity)) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string IntegrityBadge(const SysexIntegrity& integrity)
+{
+    std::string badge = integrity.readBy == SysexReadBy::Address ? "read by address" : "";
+    const std::size_t faults = integrity.badChecksums.size() + integrity.cutShort.size();
+    if (faults > 0) badge += (badge.empty() ? "" : ", ") + Plural(faults, "integrity fault");
+    return badge;
+}

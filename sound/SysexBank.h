@@ -1,0 +1,106 @@
+#pragma once
+
+// Reading a SysEx bank (.syx, or a Standard MIDI File of SysEx events) into
+// the file image. A bank whose 64 tone messages stand where a complete dump
+// of the instrument puts them is read as it stands, byte for byte; any other
+// dump of D-family memory is read by address, through the image a complete
+// dump of the same memory would give.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sound/FileImage.h"
+#include "sound/SysexMessages.h"
+
+// More than any dump of a D-family instrument holds many times over; a
+// larger file is refused rather than read.
+inline constexpr std::size_t kSysexFileLimit = 16 * 1024 * 1024;
+
+inline constexpr int kSysexToneCount = 64;
+inline constexpr int kSysexPatchCount = 128;
+inline constexpr std::size_t kSysexPatchSize = 38;
+// A patch's 16-character name is its bytes 21 to 36: the patch area of a
+// complete dump starts at patch 0's name, 21 bytes into patch memory.
+inline constexpr std::size_t kSysexPatchNameByte = 21;
+// Tone n's 256 bytes (246 of them the tone, then 10 unused) at
+// 08 00 00 + 256 * (n - 1); the 128 patches of 38 bytes at 07 00 00.
+inline constexpr SevenBitAddress kTimbreMemory = MakeAddress(0x08, 0x00, 0x00);
+inline constexpr SevenBitAddress kPatchMemory = MakeAddress(0x07, 0x00, 0x00);
+
+enum class SysexReadBy { Layout, Address };
+
+struct SysexChecksumFault {
+    std::size_t message;  // 1-based among the data-set messages
+    std::int64_t offset;  // of its F0, in the file
+    SevenBitAddress address;
+    std::uint8_t found;
+    std::uint8_t expected;
+};
+
+struct SysexCutShort {
+    std::size_t message;
+    std::int64_t offset;
+    SevenBitAddress address;
+};
+
+// Memory outside timbre and patch memory that messages wrote, merged where
+// runs meet.
+struct SysexArea {
+    SevenBitAddress address;
+    std::size_t length;
+};
+
+struct SysexIntegrity {
+    SysexReadBy readBy = SysexReadBy::Layout;
+    std::size_t messages = 0;
+    std::size_t skippedMessages = 0;
+    std::size_t skippedBytes = 0;
+    // Held whole: all 246 bytes of a tone, all 38 of a patch.
+    int tones = 0;
+    int patches = 0;
+    std::vector<SysexArea> otherAreas;
+    std::vector<SysexChecksumFault> badChecksums;
+    std::vector<SysexCutShort> cutShort;
+
+    bool HasFaults() const { return !badChecksums.empty() || !cutShort.empty(); }
+};
+
+struct SysexBankRead {
+    // Set when the file was not read; the image then keeps its bytes.
+    std::optional<std::string> error;
+    SysexIntegrity integrity;
+    // For tone n at index n - 1: the offset in the file of its first data
+    // byte; nothing when the file does not hold it.
+    std::array<std::optional<std::int64_t>, kSysexToneCount> toneOffsets{};
+};
+
+// Where a complete dump puts tone n's message, and its data eight bytes on.
+std::int64_t SysexToneMessageOffset(int toneNumber);
+
+// Reads the file at `path` into `image`: what every reader of a kind-4 file
+// calls in place of LoadFileImage. A file that cannot be opened gives the
+// message LoadFileImage gives; a file over kSysexFileLimit, or a MIDI file
+// that is broken, gives a message naming the file and the fault.
+SysexBankRead LoadSysexBank(const std::string& path, FileImage& image);
+
+// The same over bytes already in memory; `name` is what messages call them.
+SysexBankRead ReadSysexBank(std::span<const std::uint8_t> file, std::string_view name, FileImage& image);
+
+// One line for each integrity fault, in the order of the file, for lists that
+// number them: "message 3 at byte 290, address 08 02 00: checksum 0C, should be 0D".
+std::vector<std::string> IntegrityFaultLines(const SysexIntegrity& integrity);
+
+// The short report, a few lines: how the file was read, its messages and
+// what was skipped, the areas held, and every fault.
+std::vector<std::string> IntegrityReportLines(const SysexIntegrity& integrity);
+
+// A few words to stand beside the file's name, or "" for a complete dump
+// read as it stands without a fault: "read by address", "2 integrity faults",
+// or both.
+std::string IntegrityBadge(const SysexIntegrity& integrity);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/CliRun.h"
+#include "support/SysexDump.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Files {
+    TempDir dir;
+    std::string syx;
+    std::string mid;
+    std::string lib;
+    std::string gone;
+    std::size_t damagedOffset = 0;
+};
+
+// A complete dump with tone 2's checksum broken, the same memory as a MIDI
+// file of 128-byte messages, a library and a file that is not there.
+std::unique_ptr<Files> MakeFiles()
+{
+    auto files = std::make_unique<Files>();
+    const BankMemory memory;
+    std::vector<std::uint8_t> syx = CompleteDump(memory);
+    files->damagedOffset = 6178 + 266;
+    syx[files->damagedOffset + 20] ^= 0x01;
+    files->syx = files->dir.Write("complete.syx", syx);
+    const std::vector<std::uint8_t> dump = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 128).Bytes();
+    files->mid = files->dir.Write("factory.mid", MidiBuilder().Messages(dump).After(std::vector<std::uint8_t>(904)).Build());
+    files->lib = files->dir.Write("bank.lib", SoundFile(SoundFileKind::Library).Bytes());
+    files->gone = (files->dir.Path() / "gone.syx").string();
+    return files;
+}
+
+}  // namespace
+
+TEST(InfoCommand, ReportsEachDumpAndGoesOnPastFilesItCannotRead)
+{
+    const auto files = MakeFiles();
+    const CliResult result = RunTool({"info", files->syx, files->lib, files->mid, files->gone});
+
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(LinesOf(result.err),
+              (std::vector<std::string>{
+                  "tonalyx-cli: " + files->lib + ": not a SysEx bank: info reads SysEx dumps (.syx) and MIDI files (.mid)",
+                  "tonalyx-cli: Cannot open file \"" + files->gone + "\". No such file or directory"}));
+    const std::vector<std::string> out = LinesOf(result.out);
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[0], files->syx);
+    EXPECT_EQ(out[1], "  Read as it stands");
+    EXPECT_EQ(out[2], "  88 data-set messages; skipped: 0 other messages, 0 bytes outside messages");
+    EXPECT_EQ(out[3], "  Patch memory: 128 patches; timbre memory: 64 tones");
+    EXPECT_EQ(out[4], "  Other memory: 03 00 00 (1074 bytes)");
+    EXPECT_EQ(out[5].rfind("  Bad checksum: message 26 at byte 6444, address 08 02 00: sum ", 0), 0u) << out[5];
+    EXPECT_EQ(out[6], files->mid);
+    EXPECT_EQ(out[7], "  Read by address: the tone messages are not where a complete dump has them");
+    EXPECT_EQ(out[9], "  Patch memory: 0 patches; timbre memory: 64 tones");
+}
+
+TEST(InfoCommand, JsonGivesOneObjectPerFileWithOffsetsInTheFileNamed)
+{
+    const auto files = MakeFiles();
+    const CliResult result = RunTool({"info", "--json", files->syx, files->mid});
+    EXPECT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> lines = LinesOf(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+
+    const Json syx = Json::parse(lines[0]);
+    EXPECT_EQ(syx["file"], files->syx);
+    EXPECT_EQ(syx["readBy"], "layout");
+    EXPECT_EQ(syx["messages"], 88);
+    EXPECT_EQ(syx["skipped"], 0);
+    EXPECT_EQ(syx["tones"], 64);
+    EXPECT_EQ(syx["patches"], 128);
+    ASSERT_EQ(syx["badChecksums"].size(), 1u);
+    EXPECT_EQ(syx["badChecksums"][0]["offset"], files->damagedOffset);
+    EXPECT_EQ(syx["badChecksums"][0]["address"], "08 02 00");
+    EXPECT_TRUE(syx["cutShort"].empty());
+
+    const Json mid = Json::parse(lines[1]);
+    EXPECT_EQ(mid["readBy"], "address");
+    EXPECT_EQ(mid["messages"], 128);
+    EXPECT_EQ(mid["tones"], 64);
+    EXPECT_EQ(mid["patches"], 0);
+}

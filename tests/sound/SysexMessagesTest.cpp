@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound/SysexMessages.h"
+#include "support/SysexDump.h"
+
+namespace {
+
+struct Scanned {
+    std::vector<DataSetMessage> messages;
+    SysexCounts counts;
+};
+
+Scanned Scan(const std::vector<std::uint8_t>& bytes)
+{
+    Scanned scanned;
+    scanned.counts = ScanDataSetMessages(bytes, [&](const DataSetMessage& m) { scanned.messages.push_back(m); });
+    return scanned;
+}
+
+}  // namespace
+
+TEST(SysexMessages, AddressesStepInSevenBitArithmetic)
+{
+    EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x02, 0x00)), "08 02 00");
+    EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x00, 0x7F) + 1), "08 01 00");
+    EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x7F, 0x7F) + 1), "09 00 00");
+}
+
+TEST(SysexMessages, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
+{
+    SysexDump dump(0x11);
+    dump.Raw({0x00, 0xF7, 0x90});                              // 3 bytes outside any message
+    dump.Raw({0xF0, 0x43, 0x10, 0x16, 0x12, 0x08, 0xF7});      // another maker
+    dump.Raw({0xF0, 0x41, 0x10, 0x14, 0x12, 0x08, 0xF7});      // another model
+    dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x11, 0x08, 0xF7});      // a request, not a data set
+    dump.DataSet(MakeAddress(0x08, 0x02, 0x00), std::vector<std::uint8_t>{1, 2, 3});
+    dump.DataSet(MakeAddress(0x07, 0x00, 0x05), std::vector<std::uint8_t>{0x40});
+    const std::size_t damaged = dump.LastMessage();
+    dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0x00, 0x10, 0x20});  // cut by the next F0
+    dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0xF7});              // F7 before address and sum
+    dump.Raw({0xF0, 0x41, 0x10});                                            // cut before its command
+    dump.Raw({0xF0, 0x41, 0x12, 0x16, 0x12, 0x01, 0x02, 0x03, 0x04});        // cut by the end
+
+    std::vector<std::uint8_t> bytes = dump.Bytes();
+    bytes[damaged + 9] ^= 0x01;  // the checksum of the 07 00 05 message
+    const Scanned scanned = Scan(bytes);
+
+    EXPECT_EQ(scanned.counts.messages, 5u);
+    EXPECT_EQ(scanned.counts.skippedMessages, 4u);
+    EXPECT_EQ(scanned.counts.skippedBytes, 3u);
+    ASSERT_EQ(scanned.messages.size(), 5u);
+
+    const DataSetMessage& good = scanned.messages[0];
+    EXPECT_EQ(good.offset, 24u);
+    EXPECT_EQ(good.device, 0x11);
+    EXPECT_EQ(FormatAddress(good.address), "08 02 00");
+    EXPECT_EQ(good.dataOffset, 32u);
+    EXPECT_EQ(good.dataLength, 3u);
+    EXPECT_TRUE(good.complete);
+    EXPECT_TRUE(good.ChecksumHolds());
+
+    const DataSetMessage& bad = scanned.messages[1];
+    EXPECT_TRUE(bad.complete);
+    EXPECT_FALSE(bad.ChecksumHolds());
+    EXPECT_EQ(bad.expectedSum, (128 - (0x07 + 0x05 + 0x40) % 128) % 128);
+    EXPECT_EQ(bad.sum, bad.expectedSum ^ 0x01);
+
+    const std::size_t cutDataLengths[] = {2, 0, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scanned.messages[2 + i].dataLength, cutDataLengths[i]);
+        EXPECT_FALSE(scanned.messages[2 + i].complete);
+        EXPECT_FALSE(scanned.messages[2 + i].ChecksumHolds());
+    }
+    EXPECT_EQ(scanned.messages[4].device, 0x12);
+}
+
+TEST(SysexMessages, AnEmptyDataSetIsCompleteAndNothingIsNoMessage)
+{
+    const Scanned empty = Scan({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0x00, 0x78, 0xF7});
+    ASSERT_EQ(empty.messages.size(), 1u);
+    EXPECT_EQ(empty.messages[0].dataLength, 0u);
+    EXPECT_TRUE(empty.messages[0].ChecksumHolds());
+
+    const Scanned nothing = Scan({});
+    EXPECT_TRUE(nothing.messages.empty());
+    EXPECT_EQ(nothing.counts.skippedBytes, 0u);
+}

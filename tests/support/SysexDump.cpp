@@ -1,0 +1,160 @@
+#include "support/SysexDump.h"
+
+#include <algorithm>
+#include <string>
+
+
+SysexDump& SysexDump::DataSet(SevenBitAddress address, std::span<const std::uint8_t> data)
+{
+    last_ = bytes_.size();
+    const std::uint8_t a1 = address >> 14 & 0x7F, a2 = address >> 7 & 0x7F, a3 = address & 0x7F;
+    bytes_.insert(bytes_.end(), {kStartOfExclusive, kRolandId, device_, kDFamilyModel, kDataSetCommand, a1, a2, a3});
+    unsigned sum = a1 + a2 + a3;
+    for (const std::uint8_t byte : data) {
+        bytes_.push_back(byte);
+        sum += byte;
+    }
+    bytes_.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
+    bytes_.push_back(0xF7);
+    return *this;
+}
+
+SysexDump& SysexDump::DataSets(SevenBitAddress address, std::span<const std::uint8_t> data, std::size_t size)
+{
+    for (std::size_t at = 0; at < data.size(); at += size)
+        DataSet(address + static_cast<SevenBitAddress>(at), data.subspan(at, std::min(size, data.size() - at)));
+    return *this;
+}
+
+SysexDump& SysexDump::Raw(std::span<const std::uint8_t> bytes)
+{
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+BankMemory::BankMemory() : timbre_(kSysexToneCount * 256, 0), patches_(kSysexPatchCount * kSysexPatchSize, 0)
+{
+    for (int n = 1; n <= kSysexToneCount; ++n) Tone(n, ToneBytes().Name("Tone " + std::to_string(n)));
+    for (int j = 0; j < kSysexPatchCount; ++j) PatchName(j, "Patch " + std::to_string(j));
+}
+
+BankMemory& BankMemory::Tone(int number, const ToneBytes& tone)
+{
+    // The unused bytes after the tone must be 7-bit like everything sent.
+    for (std::size_t i = 0; i < 256; ++i)
+        timbre_.at(static_cast<std::size_t>(number - 1) * 256 + i) = tone.Bytes()[i] & 0x7F;
+    return *this;
+}
+
+BankMemory& BankMemory::PatchName(int index, std::string_view name)
+{
+    const std::size_t start = static_cast<std::size_t>(index) * kSysexPatchSize + kSysexPatchNameByte;
+    for (std::size_t k = 0; k < 16; ++k)
+        patches_.at(start + k) = k < name.size() ? static_cast<std::uint8_t>(name[k]) : ' ';
+    return *this;
+}
+
+BankMemory& BankMemory::ClearTones()
+{
+    std::fill(timbre_.begin(), timbre_.end(), 0);
+    return *this;
+}
+
+BankMemory& BankMemory::ClearPatches()
+{
+    std::fill(patches_.begin(), patches_.end(), 0);
+    return *this;
+}
+
+std::span<const std::uint8_t> BankMemory::ToneData(int number) const
+{
+    return std::span(timbre_).subspan(static_cast<std::size_t>(number - 1) * 256, 256);
+}
+
+DumpBytes CompleteDump(const BankMemory& memory)
+{
+    DumpBytes other(kOtherMemorySize);
+    for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i % 100);
+    SysexDump dump;
+    dump.DataSets(kOtherMemory, other, 256);
+    dump.DataSets(kPatchMemory, memory.Patches(), 256);
+    dump.DataSets(kTimbreMemory, memory.Timbre(), 256);
+    return dump.Bytes();
+}
+
+DumpBytes VariableLength(std::size_t value)
+{
+    DumpBytes bytes{static_cast<std::uint8_t>(value & 0x7F)};
+    while ((value >>= 7) != 0) bytes.insert(bytes.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
+    return bytes;
+}
+
+MidiBuilder& MidiBuilder::Track()
+{
+    tracks_.emplace_back();
+    return *this;
+}
+
+MidiBuilder& MidiBuilder::Event(std::initializer_list<std::uint8_t> bytes)
+{
+    if (tracks_.empty()) Track();
+    tracks_.back().push_back(0);
+    tracks_.back().insert(tracks_.back().end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+MidiBuilder& MidiBuilder::Sysex(std::uint8_t status, std::span<const std::uint8_t> body)
+{
+    Event({status});
+    const DumpBytes length = VariableLength(body.size());
+    tracks_.back().insert(tracks_.back().end(), length.begin(), length.end());
+    tracks_.back().insert(tracks_.back().end(), body.begin(), body.end());
+    return *this;
+}
+
+MidiBuilder& MidiBuilder::Messages(std::span<const std::uint8_t> syx, std::size_t split)
+{
+    std::size_t at = 0;
+    while (at < syx.size()) {
+        const std::size_t end = std::find(syx.begin() + static_cast<std::ptrdiff_t>(at), syx.end(), 0xF7) - syx.begin();
+        const auto body = syx.subspan(at + 1, std::min(end + 1, syx.size()) - at - 1);  // after F0, F7 included
+        if (split > 0 && split < body.size()) {
+            Sysex(0xF0, body.first(split));
+            Sysex(0xF7, body.subspan(split));
+        } else {
+            Sysex(0xF0, body);
+        }
+        at = end + 1;
+    }
+    return *this;
+}
+
+MidiBuilder& MidiBuilder::NamedTracks(int count)
+{
+    namedTracks_ = count;
+    return *this;
+}
+
+MidiBuilder& MidiBuilder::After(std::span<const std::uint8_t> bytes)
+{
+    after_.insert(after_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+DumpBytes MidiBuilder::Build() const
+{
+    auto bigEndian = [](DumpBytes& out, std::size_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    DumpBytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    bigEndian(file, namedTracks_ >= 0 ? static_cast<std::size_t>(namedTracks_) : tracks_.size(), 2);
+    bigEndian(file, 480, 2);
+    for (const DumpBytes& track : tracks_) {
+        file.insert(file.end(), {'M', 'T', 'r', 'k'});
+        bigEndian(file, track.size() + 4, 4);
+        file.insert(file.end(), track.begin(), track.end());
+        file.insert(file.end(), {0x00, 0xFF, 0x2F, 0x00});
+    }
+    file.insert(file.end(), after_.begin(), after_.end());
+    return file;
+}
