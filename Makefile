@@ -6,9 +6,10 @@ BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-# poppler-utils: the tests read printed lists back from PDF files.
+# poppler-utils: the tests read printed lists back from PDF files; libexpat1-dev:
+# they parse the SVG pictures as XML.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-            qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine poppler-utils
+            qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine poppler-utils libexpat1-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -12,6 +12,7 @@
 #include "sound/Latin1.h"
 #include "app/Version.h"
 #include "sound/SoundFileKind.h"
+#include "sound/ToneRecord.h"
 
 namespace {
 
@@ -58,6 +59,18 @@ SoundFileKind ResolveKind(const GlobalOptions& global, const std::string& file)
     if (const auto kind = KindFromExtension(file)) return *kind;
     StopForUsage("cannot tell the kind of " + Quoted(file) +
                  " from its name: it needs the extension " + ExtensionList(".") + ", or --kind");
+}
+
+ToneInputs ResolveTone(const GlobalOptions& global, const std::string& file, const std::string& toneText,
+                       const std::string& partialText)
+{
+    const SoundFileKind kind = ResolveKind(global, file);
+    const SoundFileKindData& data = KindData(kind);
+    const std::int64_t tone =
+        ParseWholeNumber(toneText, "tone number", 1, data.toneCount, "a " + std::string(data.name) + " holds tones");
+    const auto partial =
+        static_cast<int>(ParseWholeNumber(partialText, "partial", 1, kPartialCount, "a tone has partials"));
+    return {kind, data.dataOffset, tone, partial - 1};
 }
 
 std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, std::int64_t low, std::int64_t high,
@@ -108,6 +121,8 @@ constexpr Example kExamples[] = {
     {"tone", "tonalyx-cli tone BANK.SYX 3 --partial 2 --json", "partial 2 of tone 3 as one JSON object"},
     {"tone", "tonalyx-cli tone Strings.lib 7 --sem MyWords.sem", "semantic words from a .SEM file"},
     {"tone", "tonalyx-cli --kind snd tone bank.bin 64", "a bank whose name does not tell its kind"},
+    {"envelopes", "tonalyx-cli envelopes Strings.lib 12 --partial 2 --svg env.svg", "partial 2's envelopes as SVG"},
+    {"envelopes", "tonalyx-cli envelopes BANK.SYX 3 --json", "times, levels and points drawn, as JSON"},
     {"sounds", "tonalyx-cli sounds Strings.lib --save", "the sound list, also saved as Strings.txt"},
     {"patches", "tonalyx-cli patches BANK.D10 --save", "the patch list, also saved as BANK_patch.txt"},
     {"check", "tonalyx-cli check banks/*.snd --save", "every bank checked, each list saved as err-NAME.txt"},
@@ -212,9 +227,9 @@ std::unique_ptr<CliTool> MakeCliTool()
     app.add_option("--kind", tool->global.kindWord, "File kind, overriding the extension: " + ExtensionList(""))
         ->type_name("KIND");
 
-    tool->commands = {AddToneCommand(app, tool->global), AddSoundsCommand(app, tool->global),
-                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global),
-                      AddInfoCommand(app, tool->global)};
+    tool->commands = {AddToneCommand(app, tool->global), AddEnvelopesCommand(app, tool->global),
+                      AddSoundsCommand(app, tool->global), AddPatchesCommand(app, tool->global),
+                      AddCheckCommand(app, tool->global), AddInfoCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

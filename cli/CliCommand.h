@@ -17,6 +17,7 @@
 
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
+#include "viewer/ToneView.h"
 
 enum ExitCode : int {
     kExitDone = 0,
@@ -61,6 +62,12 @@ std::string Quoted(std::string_view text);
 // neither tells.
 SoundFileKind ResolveKind(const GlobalOptions& global, const std::string& file);
 
+// Where tone `toneText`, partial `partialText` (1-based, as typed) of `file`
+// lies: the kind as ResolveKind finds it, the number checked against the
+// kind's tone count. Usage stops for anything else.
+ToneInputs ResolveTone(const GlobalOptions& global, const std::string& file, const std::string& toneText,
+                       const std::string& partialText);
+
 // Digits only: a sign, blanks or a fraction are refused rather than guessed at.
 std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, std::int64_t low, std::int64_t high,
                               std::string_view rangeReason);
@@ -89,3 +96,4 @@ Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global);
 Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global);
 Command AddCheckCommand(CLI::App& app, const GlobalOptions& global);
 Command AddInfoCommand(CLI::App& app, const GlobalOptions& global);
+Command AddEnvelopesCommand(CLI::App& app, const GlobalOptions& global);

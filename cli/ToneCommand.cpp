@@ -31,17 +31,11 @@ SemanticVocabulary LoadVocabulary(const std::optional<std::string>& semPath)
 
 int RunTone(const Session& session, const GlobalOptions& global, const ToneOptions& options)
 {
-    const SoundFileKind kind = ResolveKind(global, options.file);
-    const SoundFileKindData& data = KindData(kind);
-    const std::int64_t tone = ParseWholeNumber(options.tone, "tone number", 1, data.toneCount,
-                                               "a " + std::string(data.name) + " holds tones");
-    const auto partial =
-        static_cast<int>(ParseWholeNumber(options.partial, "partial", 1, kPartialCount, "a tone has partials"));
+    const ToneInputs inputs = ResolveTone(global, options.file, options.tone, options.partial);
     const SemanticVocabulary vocabulary = LoadVocabulary(options.sem);
 
     const FileImage& image = LoadImage(options.file);
 
-    const ToneInputs inputs{kind, data.dataOffset, tone, partial - 1};
     const ToneView view = BuildToneView(image, inputs, vocabulary);
     session.out << (options.json ? FormatToneJson(view, inputs)
                                  : FormatToneSheet(view, inputs, options.file, session.color));

@@ -187,6 +187,8 @@ int main(int argc, char** argv)
             {"--kind", "lib", "tone", "x.txt", "64"},
             {"tone", "b.snd", "0"},
             {"tone", "c.d10", "99999999999999999999"},
+            {"envelopes", "a.lib", "1", "--partial", "2", "--svg", "e.svg", "--json"},
+            {"envelopes", "d.syx", "2", "--svg", "d.syx"},
             {"sounds", "a.lib", "--save"},
             {"sounds", "B\xC3\xA4nk 2.SND"},
             {"patches", "d.syx", "--save"},

@@ -179,6 +179,33 @@ const Row kRows[] = {
          return Expected{{"sounds", In(d, "gone\xC2\x9B\xE2\x82.lib")}, 2, {},
                          "Cannot open file \"{dir}/gone\\xC2\\x9B\\xE2\\x82.lib\". No such file or directory"};
      }},
+    {"EnvelopesPictureOverItsOwnSoundFile",
+     [](const TempDir& d) {
+         d.Write("a.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes()).Bytes());
+         return Expected{{"envelopes", In(d, "a.lib"), "1", "--svg", In(d, "a.lib"), "--json"}, 2, {},
+                         "Cannot create file \"{dir}/a.lib\". It is the sound file"};
+     }},
+    {"EnvelopesPictureIntoAMissingFolder",
+     [](const TempDir& d) {
+         d.Write("a.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes()).Bytes());
+         return Expected{{"envelopes", In(d, "a.lib"), "1", "--svg", In(d, "gone/a.svg")}, 2, {},
+                         "Cannot create file \"{dir}/gone/a.svg\". No such file or directory"};
+     }},
+    {"EnvelopesWithNothingToGive",
+     [](const TempDir& d) {
+         d.Write("a.lib", SoundFile(SoundFileKind::Library).Tone(1, ToneBytes()).Bytes());
+         return Expected{{"envelopes", In(d, "a.lib"), "1"}, 2, {}, "envelopes needs --svg OUT.svg, --json or both"};
+     }},
+    {"EnvelopesOfAnEmptySlot",
+     [](const TempDir& d) {
+         d.Write("a.lib", SoundFile(SoundFileKind::Library).Bytes());
+         return Expected{{"envelopes", In(d, "a.lib"), "3", "--svg", In(d, "a.svg"), "--json"},
+                         0,
+                         {"\"emptySlot\":true,\"envelopes\":null"},
+                         "",
+                         {"a.svg"},
+                         "Tone 3, an empty slot"};
+     }},
     {"ToneNumberZero",
      [](const TempDir& d) {
          d.Write("a.lib", SoundFile(SoundFileKind::Library).Bytes());

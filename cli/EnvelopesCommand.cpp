@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/CliCommand.h"
+#include "cli/Latin1.h"
+#include "sound/FileWrite.h"
+#include "sound/ToneRecord.h"
+#include "viewer/EnvelopePicture.h"
+#include "viewer/EnvelopeSvg.h"
+#include "viewer/Envelopes.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct EnvelopesOptions {
+    std::string file;
+    std::string tone;
+    std::string partial = "1";
+    std::optional<std::string> svg;
+    bool json = false;
+};
+
+// The name as the viewer's name field shows it, without the blanks that pad
+// it to ten: a caption, not a field to compare.
+std::string ShownName(const ToneSlot& slot)
+{
+    std::string name = ToneName(slot);
+    name.resize(std::min(name.find('\0'), name.size()));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+std::string Heading(const ToneInputs& inputs, const ToneSlot& slot, bool empty)
+{
+    const std::string name = empty ? "an empty slot" : "\"" + Latin1ToPrintableUtf8(ShownName(slot)) + "\"";
+    return "Tone " + std::to_string(inputs.toneNumber) + ", " + name + ", partial " +
+           std::to_string(inputs.partialIndex + 1);
+}
+
+const char* RoleWord(PointRole role)
+{
+    switch (role) {
+    case PointRole::Start: return "start";
+    case PointRole::Stage: return "stage";
+    case PointRole::SustainStart: return "sustain";
+    case PointRole::KeyOff: return "key-off";
+    case PointRole::End: return "end";
+    }
+    return "";
+}
+
+Json ValuesJson(const std::vector<EnvelopeValue>& values)
+{
+    Json list = Json::array();
+    for (const EnvelopeValue& value : values)
+        list.push_back({{"name", value.name},
+                        {"place", value.place},
+                        {"byte", value.read},
+                        {"value", value.value},
+                        {"outOfRange", value.outOfRange}});
+    return list;
+}
+
+Json EnvelopesJson(const PartialEnvelopes& envelopes)
+{
+    Json all = Json::object();
+    for (const Envelope& envelope : envelopes) {
+        Json points = Json::array();
+        for (const EnvelopePoint& point : envelope.points)
+            points.push_back({{"time", point.time},
+                              {"level", point.level},
+                              {"role", RoleWord(point.role)},
+                              {"outOfRange", point.outOfRange}});
+        all[std::string(EnvelopeName(envelope.kind))] = {
+            {"times", ValuesJson(envelope.times)}, {"levels", ValuesJson(envelope.levels)}, {"points", points}};
+    }
+    return all;
+}
+
+int RunEnvelopes(const Session& session, const GlobalOptions& global, const EnvelopesOptions& options)
+{
+    const ToneInputs inputs = ResolveTone(global, options.file, options.tone, options.partial);
+    if (!options.svg && !options.json) StopForUsage("envelopes needs --svg OUT.svg, --json or both");
+
+    const FileImage& image = LoadImage(options.file);
+    const std::int64_t address = DisplayToneAddress(inputs);
+    const ToneSlot slot = ReadToneSlot(image, address);
+    // As in the viewer: an empty slot has no envelopes to draw.
+    const bool empty = IsEmptySlot(slot);
+    const std::optional<PartialEnvelopes> envelopes =
+        empty ? std::nullopt : std::optional(BuildEnvelopes(slot, inputs.partialIndex));
+
+    // Saved before anything is printed, so a failed save prints nothing.
+    if (options.svg) {
+        const std::string heading = Heading(inputs, slot, empty);
+        const EnvelopePicture picture = envelopes ? BuildEnvelopePicture(*envelopes, heading) : EmptyEnvelopePicture(heading);
+        if (const auto message = ReplaceFileMadeFrom(options.file, *options.svg, FormatEnvelopeSvg(picture)))
+            StopForFile(*message);
+    }
+    if (options.json) {
+        const Json json = {{"kind", static_cast<int>(inputs.kind)},
+                           {"tone", inputs.toneNumber},
+                           {"partial", inputs.partialIndex + 1},
+                           {"address", address},
+                           {"emptySlot", empty},
+                           {"envelopes", envelopes ? EnvelopesJson(*envelopes) : Json(nullptr)}};
+        session.out << json.dump() << '\n';
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+Command AddEnvelopesCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<EnvelopesOptions>();
+    CLI::App* command = app.add_subcommand(
+        "envelopes",
+        "Draw the pitch, filter (TVF) and amplifier (TVA) envelopes of one partial of a tone as an SVG picture, "
+        "or give their times, levels and points as JSON.");
+    command->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
+    command->add_option("N", options->tone, "Tone number, from 1 (up to 1000 in a library, 64 in a bank)")
+        ->required()
+        ->type_name("NUMBER");
+    command->add_option("--partial", options->partial, "Partial to draw, 1 to 4 (default 1)")->type_name("P");
+    command->add_option("--svg", options->svg,
+                        "Write the picture to this SVG file, replacing a file of that name")
+        ->type_name("OUT.svg");
+    command->add_flag("--json", options->json,
+                      "Print one JSON object: each envelope's times and levels as read (values out of range at "
+                      "their limit, and flagged) and the points drawn");
+    return {command, [options, &global](const Session& session) { return RunEnvelopes(session, global, *options); }};
+}
