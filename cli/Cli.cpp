@@ -100,6 +100,17 @@ constexpr Example kExamples[] = {
     {"check", "tonalyx-cli check banks/*.snd --save", "every bank checked, each list saved as err-NAME.txt"},
     {"check", "tonalyx-cli --kind d10 check old/*.bin", "files whose names do not tell their kind"},
     {"check", "tonalyx-cli check Strings.lib || echo \"exit $?\"", "1: damaged tones, 2: not checked"},
+    {"find", "tonalyx-cli find \"fat str\" ~/d20", "every tone and patch named so, in a whole shelf"},
+    {"find", "tonalyx-cli find 'brass*' banks --tones", "tone names starting with BRASS (a glob)"},
+    {"find", "tonalyx-cli find '?11*' a.syx --patches", "patch names only"},
+    {"find", "tonalyx-cli find pad banks --json | jq .name", "one JSON object per hit"},
+    {"find", "tonalyx-cli find pad banks | cut -f1 | sort -u", "the files that hold a pad"},
+    {"diff", "tonalyx-cli diff old.snd new.syx", "what differs, tone by tone"},
+    {"diff", "tonalyx-cli diff a.lib b.lib --json", "the same as one JSON document"},
+    {"dupes", "tonalyx-cli dupes ~/d20", "identical tones, then one name with other data"},
+    {"dupes", "tonalyx-cli dupes banks --json", "one JSON object per group"},
+    {"dump", "tonalyx-cli dump BANK.D10", "the whole file as indented JSON"},
+    {"dump", "tonalyx-cli dump Strings.lib --json > s.json", "the same on one line"},
     {"", "tonalyx-cli tone --help", "the help of one command"},
     {"", "tonalyx-cli --version", "the version, as the viewer's start window shows it"},
 };
@@ -116,8 +127,8 @@ std::string HelpFooter(std::string_view command)
                 "  tones 1-" + std::to_string(data.toneCount) + "\n";
     }
     text += "\nExit codes:\n"
-            "  0  done; for check: no file had errors\n"
-            "  1  check: a file had errors\n"
+            "  0  done; for check: no file had errors; for diff: the files are the same\n"
+            "  1  check: a file had errors; diff: the files differ\n"
             "  2  usage error, or a file that cannot be read or checked (one line on stderr)\n"
             "\nExamples:\n";
     for (const Example& example : kExamples) {
@@ -198,7 +209,9 @@ std::unique_ptr<CliTool> MakeCliTool()
         ->type_name("KIND");
 
     tool->commands = {AddToneCommand(app, tool->global), AddSoundsCommand(app, tool->global),
-                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global)};
+                      AddPatchesCommand(app, tool->global), AddCheckCommand(app, tool->global),
+                      AddFindCommand(app, tool->global),    AddDiffCommand(app, tool->global),
+                      AddDupesCommand(app, tool->global),   AddDumpCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

@@ -88,3 +88,7 @@ Command AddToneCommand(CLI::App& app, const GlobalOptions& global);
 Command AddSoundsCommand(CLI::App& app, const GlobalOptions& global);
 Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global);
 Command AddCheckCommand(CLI::App& app, const GlobalOptions& global);
+Command AddFindCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDiffCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDupesCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDumpCommand(CLI::App& app, const GlobalOptions& global);

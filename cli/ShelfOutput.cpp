@@ -1,0 +1,225 @@
+#include "cli/ShelfOutput.h"
+
+#include <charconv>
+
+#include "shelf/ShelfFile.h"
+#include "shelf/ShelfWalk.h"
+
+OutputBuffer& OutputBuffer::operator<<(std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+void OutputBuffer::Flush()
+{
+    if (text_.empty()) return;
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    std::uint32_t low = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        low = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    std::uint32_t code = lead & (0x3Fu >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+}  // namespace
+
+void AppendJsonString(OutputBuffer& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out << '"';
+    std::size_t plain = 0;  // start of the run not yet written
+    for (std::size_t i = 0; i < text.size();) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (code >= 0x20 && code != '"' && code != '\\' && code < 0x80) {
+            ++i;
+            continue;
+        }
+        if (code >= 0x80) {
+            if (const std::size_t length = Utf8SequenceLength(text.substr(i))) {
+                i += length;
+                continue;
+            }
+        }
+        out << text.substr(plain, i - plain);
+        switch (code) {
+        case '"': out << "\\\""; break;
+        case '\\': out << "\\\\"; break;
+        case '\b': out << "\\b"; break;
+        case '\f': out << "\\f"; break;
+        case '\n': out << "\\n"; break;
+        case '\r': out << "\\r"; break;
+        case '\t': out << "\\t"; break;
+        default:
+            if (code < 0x20) {
+                const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+                out << std::string_view(escape, sizeof escape);
+            } else {
+                out << "\xEF\xBF\xBD";
+            }
+        }
+        plain = ++i;
+    }
+    out << text.substr(plain) << '"';
+}
+
+void JsonWriter::NewLine()
+{
+    out_ << '\n';
+    for (std::size_t i = 0; i < hasMembers_.size(); ++i) out_ << "  ";
+}
+
+void JsonWriter::BeforeValue()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (hasMembers_.empty()) return;
+    if (hasMembers_.back()) out_ << ',';
+    hasMembers_.back() = true;
+    if (indent_) NewLine();
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key)
+{
+    BeforeValue();
+    AppendJsonString(out_, key);
+    out_ << (indent_ ? std::string_view(": ") : std::string_view(":"));
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Open(char bracket)
+{
+    BeforeValue();
+    out_ << bracket;
+    hasMembers_.push_back(false);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Close(char bracket)
+{
+    const bool members = hasMembers_.back();
+    hasMembers_.pop_back();
+    if (indent_ && members) NewLine();
+    out_ << bracket;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view utf8)
+{
+    BeforeValue();
+    AppendJsonString(out_, utf8);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Latin1(std::string_view latin1)
+{
+    // Latin-1 as UTF-8 through a small buffer: names are short.
+    std::string utf8;
+    utf8.reserve(latin1.size() * 2);
+    for (const char c : latin1) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return String(utf8);
+}
+
+JsonWriter& JsonWriter::Number(std::int64_t number)
+{
+    BeforeValue();
+    out_ << number;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value)
+{
+    BeforeValue();
+    out_ << (value ? std::string_view("true") : std::string_view("false"));
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null()
+{
+    BeforeValue();
+    out_ << std::string_view("null");
+    return *this;
+}
+
+std::string_view KindWord(SoundFileKind kind) { return KindData(kind).extension; }
+
+void ShelfRun::Problem(const std::string& message)
+{
+    // What was printed before stays before the problem, also on a terminal
+    // that shows both streams.
+    out_.Flush();
+    session_.out.flush();
+    ReportProblem(session_.err, message);
+    failed_ = true;
+}
+
+void ShelfRun::Read(const std::string& path, SoundFileKind kind, const FileHandler& handler)
+{
+    if (const auto message = LoadShelfFile(path, kind, *image_)) {
+        Problem(*message);
+        return;
+    }
+    handler(path, kind, *image_);
+}
+
+void ShelfRun::Walk(const std::vector<std::string>& paths, const FileHandler& handler)
+{
+    ShelfVisitor visitor;
+    visitor.file = [&](const std::string& path, SoundFileKind kind) { Read(path, kind, handler); };
+    visitor.namedFile = [&](const std::string& path) {
+        SoundFileKind kind{};
+        try {
+            kind = ResolveKind(global_, path);
+        } catch (const StopRun& stop) {
+            Problem(stop.what());
+            return;
+        }
+        Read(path, kind, handler);
+    };
+    visitor.problem = [&](const std::string& message) { Problem(message); };
+    WalkShelf(paths, visitor);
+}
+
+void RefuseUnknownKind(const GlobalOptions& global)
+{
+    if (global.kindWord) ResolveKind(global, "");
+}

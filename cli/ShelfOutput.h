@@ -1,0 +1,115 @@
+#pragma once
+
+// What the shelf commands share: one buffer between them and the stream,
+// a JSON writer that streams, and the walk over the files with its problems.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// Collects output and hands it to the stream in large writes: a shelf's
+// results run to hundreds of thousands of short lines, and each trip
+// through the stream costs more than the bytes it carries.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 4096); }
+    ~OutputBuffer() { Flush(); }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    OutputBuffer& operator<<(std::string_view text)
+    {
+        text_.append(text);
+        if (text_.size() >= kFlushAt) Flush();
+        return *this;
+    }
+    OutputBuffer& operator<<(char c)
+    {
+        text_.push_back(c);
+        if (text_.size() >= kFlushAt) Flush();
+        return *this;
+    }
+    OutputBuffer& operator<<(std::int64_t number);
+
+    void Flush();
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+    std::ostream& out_;
+    std::string text_;
+};
+
+// Appends `text` as a JSON string, quotes included, escaped as `tone --json`
+// escapes. `text` is UTF-8; bytes that are not (a path may hold any) become
+// U+FFFD, so the document always parses.
+void AppendJsonString(OutputBuffer& out, std::string_view text);
+
+// Writes one JSON value as it goes: compact on one line, or indented by two
+// blanks with one member a line.
+class JsonWriter {
+public:
+    JsonWriter(OutputBuffer& out, bool indent) : out_(out), indent_(indent) {}
+
+    JsonWriter& Key(std::string_view key);
+    JsonWriter& String(std::string_view utf8);
+    JsonWriter& Latin1(std::string_view latin1);
+    JsonWriter& Number(std::int64_t number);
+    JsonWriter& Bool(bool value);
+    JsonWriter& Null();
+    JsonWriter& BeginObject() { return Open('{'); }
+    JsonWriter& EndObject() { return Close('}'); }
+    JsonWriter& BeginArray() { return Open('['); }
+    JsonWriter& EndArray() { return Close(']'); }
+
+private:
+    JsonWriter& Open(char bracket);
+    JsonWriter& Close(char bracket);
+    void BeforeValue();
+    void NewLine();
+
+    OutputBuffer& out_;
+    bool indent_;
+    std::vector<bool> hasMembers_;  // one per open bracket
+    bool afterKey_ = false;
+};
+
+// The kind's extension word, as --kind takes it: "lib", "snd", "d10", "syx".
+std::string_view KindWord(SoundFileKind kind);
+
+// The files under the PATH arguments, each read in turn into one image.
+// Problems go to stderr as one line each, after the output so far, and make
+// the run's exit code 2; the walk goes on.
+class ShelfRun {
+public:
+    ShelfRun(const Session& session, const GlobalOptions& global, OutputBuffer& out)
+        : session_(session), global_(global), out_(out), image_(std::make_unique<FileImage>())
+    {
+    }
+
+    using FileHandler = std::function<void(const std::string& path, SoundFileKind kind, const FileImage& image)>;
+    void Walk(const std::vector<std::string>& paths, const FileHandler& handler);
+
+    void Problem(const std::string& message);
+    bool Failed() const { return failed_; }
+
+private:
+    void Read(const std::string& path, SoundFileKind kind, const FileHandler& handler);
+
+    const Session& session_;
+    const GlobalOptions& global_;
+    OutputBuffer& out_;
+    std::unique_ptr<FileImage> image_;
+    bool failed_ = false;
+};
+
+// A --kind the tool does not know is a mistyped command line: stops the run
+// before anything is read.
+void RefuseUnknownKind(const GlobalOptions& global);
