@@ -51,15 +51,17 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
     }
 }
 
-// The memo's lines and the summary. The memo holds Latin-1, its header
-// included, as the viewer does; the summary is the message box's text, which
-// names the file as the system spells it, control bytes escaped.
-void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheckResult& result,
-                const std::string& summary)
+// The memo holds Latin-1, its header included, as the viewer does.
+void WriteHeader(std::ostream& out, std::string_view latin1Name)
 {
     const std::string header = Latin1ToUtf8(ErrorListHeader(latin1Name)) + "\n\n";
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    WriteLatin1AsUtf8(out, result.Text);
+}
+
+// The summary is the message box's text, which names the file as the system
+// spells it, control bytes escaped.
+void WriteSummary(std::ostream& out, const std::string& summary)
+{
     const std::string tail = PrintablePath(summary) + "\n";
     out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
@@ -95,9 +97,22 @@ public:
 
         const std::string_view fileName = FileNameOf(path);
         const std::string latin1Name = Utf8ToLatin1(fileName);
-        const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
-        WriteBlock(session_.out, latin1Name, result,
-                   ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
+        const int toneCount = ErrorCheckToneCount(kind);
+        const std::int64_t dataOffset = KindData(kind).dataOffset;
+        WriteHeader(session_.out, latin1Name);
+        // The list to save needs the whole text; without a save it goes out
+        // piece by piece as it is made, and is never held whole.
+        ErrorCheckResult result;
+        if (save_) {
+            result = RunErrorCheck(*image, toneCount, dataOffset);
+            WriteLatin1AsUtf8(session_.out, result.Text);
+        } else {
+            const ErrorCheckCounts counts = StreamErrorCheck(
+                *image, toneCount, dataOffset, [this](std::string_view piece) { WriteLatin1AsUtf8(session_.out, piece); });
+            result.ErrorCount = counts.ErrorCount;
+            result.LineCount = counts.LineCount;
+        }
+        WriteSummary(session_.out, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
         if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), ErrorFileText(latin1Name, result));
