@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,26 +23,30 @@ struct CheckOptions {
 };
 
 // Writes Latin-1 text as UTF-8. The entries of a damaged library run to
-// millions of characters: ASCII text goes out as it stands, in one write,
-// and anything else is converted through one small buffer, so the list is
-// never held twice.
+// millions of characters, most of them ASCII: they are converted eight at a
+// time through one small buffer, so the list is never held twice.
 void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 {
-    const bool ascii =
-        std::none_of(latin1.begin(), latin1.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (ascii) {
-        out.write(latin1.data(), static_cast<std::streamsize>(latin1.size()));
-        return;
-    }
     constexpr std::size_t kChunk = 1 << 16;
     std::array<char, 2 * kChunk> buffer;
     while (!latin1.empty()) {
         const std::string_view part = latin1.substr(0, kChunk);
         char* to = buffer.data();
-        for (const char c : part) {
-            const auto code = static_cast<unsigned char>(c);
+        std::size_t i = 0;
+        while (i < part.size()) {
+            std::uint64_t eight = 0;
+            if (i + 8 <= part.size()) {
+                std::memcpy(&eight, part.data() + i, 8);
+                if ((eight & 0x8080808080808080ull) == 0) {
+                    std::memcpy(to, part.data() + i, 8);
+                    to += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const auto code = static_cast<unsigned char>(part[i++]);
             if (code < 0x80) {
-                *to++ = c;
+                *to++ = static_cast<char>(code);
             } else {
                 *to++ = static_cast<char>(0xC0 | (code >> 6));
                 *to++ = static_cast<char>(0x80 | (code & 0x3F));
