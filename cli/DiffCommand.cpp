@@ -38,26 +38,51 @@ std::string Item(const OneSided& item)
 }
 
 // Read as a person reads diff(1): the two files, then one block per tone,
-// its parameters indented beneath it.
-void PrintText(OutputBuffer& out, const LoadedFile& a, const LoadedFile& b, const ShelfDiff& diff)
-{
-    out << "--- " << PrintablePath(a.path) << " (" << KindData(a.kind).name << ")\n";
-    out << "+++ " << PrintablePath(b.path) << " (" << KindData(b.kind).name << ")\n";
-    for (const ToneChange& tone : diff.tones) {
-        out << "tone " << static_cast<std::int64_t>(tone.tone) << "  " << Name(tone.nameA);
-        if (tone.nameA != tone.nameB) out << " -> " << Name(tone.nameB);
-        out << '\n';
+// its parameters indented beneath it. The tones go out as they are compared.
+class TextDiff {
+public:
+    TextDiff(OutputBuffer& out, const LoadedFile& a, const LoadedFile& b) : out_(out), a_(a), b_(b) {}
+
+    void Tone(const ToneChange& tone)
+    {
+        Header();
+        out_ << "tone " << static_cast<std::int64_t>(tone.tone) << "  " << Name(tone.nameA);
+        if (tone.nameA != tone.nameB) out_ << " -> " << Name(tone.nameB);
+        out_ << '\n';
         for (const ParamChange& change : tone.changes) {
-            out << (change.partial == 0 ? std::string("  common     ")
-                                        : "  partial " + std::to_string(change.partial) + "  ");
-            out << Latin1ToPrintableUtf8(ChangeLine(change)) << '\n';
+            if (change.partial == 0) {
+                out_ << "  common     ";
+            } else {
+                out_ << "  partial " << static_cast<std::int64_t>(change.partial) << "  ";
+            }
+            out_ << Latin1ToPrintableUtf8(ChangeLine(change)) << '\n';
         }
     }
-    for (const PatchChange& patch : diff.patches)
-        out << "patch " << PatchNumber(patch.patch) << "  " << Name(patch.nameA) << " -> " << Name(patch.nameB) << '\n';
-    for (const OneSided& item : diff.onlyA) out << "only in A  " << Item(item) << '\n';
-    for (const OneSided& item : diff.onlyB) out << "only in B  " << Item(item) << '\n';
-}
+
+    void Rest(const ShelfDiff& diff)
+    {
+        if (diff.Same()) return;
+        Header();
+        for (const PatchChange& patch : diff.patches)
+            out_ << "patch " << PatchNumber(patch.patch) << "  " << Name(patch.nameA) << " -> " << Name(patch.nameB) << '\n';
+        for (const OneSided& item : diff.onlyA) out_ << "only in A  " << Item(item) << '\n';
+        for (const OneSided& item : diff.onlyB) out_ << "only in B  " << Item(item) << '\n';
+    }
+
+private:
+    void Header()
+    {
+        if (headed_) return;
+        headed_ = true;
+        out_ << "--- " << PrintablePath(a_.path) << " (" << KindData(a_.kind).name << ")\n";
+        out_ << "+++ " << PrintablePath(b_.path) << " (" << KindData(b_.kind).name << ")\n";
+    }
+
+    OutputBuffer& out_;
+    const LoadedFile& a_;
+    const LoadedFile& b_;
+    bool headed_ = false;
+};
 
 void WriteSide(JsonWriter& json, const LoadedFile& file)
 {
@@ -79,25 +104,31 @@ void WriteOneSided(JsonWriter& json, const std::vector<OneSided>& items)
     json.EndArray();
 }
 
-void PrintJson(OutputBuffer& out, const LoadedFile& a, const LoadedFile& b, const ShelfDiff& diff)
+void WriteTone(JsonWriter& json, const ToneChange& tone)
+{
+    json.BeginObject().Key("tone").Number(tone.tone);
+    json.Key("names").BeginArray().Latin1(tone.nameA).Latin1(tone.nameB).EndArray();
+    json.Key("changes").BeginArray();
+    for (const ParamChange& change : tone.changes) {
+        json.BeginObject().Key("partial").Number(change.partial).Key("place").Number(change.place);
+        json.Key("caption").Latin1(change.caption).Key("from").Latin1(change.from).Key("to").Latin1(change.to);
+        json.Key("fromByte").Number(change.fromByte).Key("toByte").Number(change.toByte).EndObject();
+    }
+    json.EndArray().EndObject();
+}
+
+// The tones go out as they are compared, so "same" comes last, when it is
+// known. Gives whether the files are the same.
+bool PrintJson(OutputBuffer& out, const LoadedFile& a, const LoadedFile& b)
 {
     JsonWriter json(out, false);
     json.BeginObject().Key("a");
     WriteSide(json, a);
     json.Key("b");
     WriteSide(json, b);
-    json.Key("same").Bool(diff.Same()).Key("tones").BeginArray();
-    for (const ToneChange& tone : diff.tones) {
-        json.BeginObject().Key("tone").Number(tone.tone);
-        json.Key("names").BeginArray().Latin1(tone.nameA).Latin1(tone.nameB).EndArray();
-        json.Key("changes").BeginArray();
-        for (const ParamChange& change : tone.changes) {
-            json.BeginObject().Key("partial").Number(change.partial).Key("place").Number(change.place);
-            json.Key("caption").Latin1(change.caption).Key("from").Latin1(change.from).Key("to").Latin1(change.to);
-            json.Key("fromByte").Number(change.fromByte).Key("toByte").Number(change.toByte).EndObject();
-        }
-        json.EndArray().EndObject();
-    }
+    json.Key("tones").BeginArray();
+    const ShelfDiff diff =
+        DiffFiles(*a.image, a.kind, *b.image, b.kind, [&json](const ToneChange& tone) { WriteTone(json, tone); });
     json.EndArray().Key("patches").BeginArray();
     for (const PatchChange& patch : diff.patches) {
         json.BeginObject().Key("patch").String(PatchNumber(patch.patch));
@@ -107,22 +138,21 @@ void PrintJson(OutputBuffer& out, const LoadedFile& a, const LoadedFile& b, cons
     WriteOneSided(json, diff.onlyA);
     json.Key("onlyB");
     WriteOneSided(json, diff.onlyB);
-    json.EndObject();
+    json.Key("same").Bool(diff.Same()).EndObject();
     out << '\n';
+    return diff.Same();
 }
 
 int RunDiff(const Session& session, const GlobalOptions& global, const DiffOptions& options)
 {
     const LoadedFile a = Load(global, options.a);
     const LoadedFile b = Load(global, options.b);
-    const ShelfDiff diff = DiffFiles(*a.image, a.kind, *b.image, b.kind);
 
     OutputBuffer out(session.out);
-    if (options.json) {
-        PrintJson(out, a, b, diff);
-    } else if (!diff.Same()) {
-        PrintText(out, a, b, diff);
-    }
+    if (options.json) return PrintJson(out, a, b) ? kExitDone : kExitErrorsFound;
+    TextDiff text(out, a, b);
+    const ShelfDiff diff = DiffFiles(*a.image, a.kind, *b.image, b.kind, [&text](const ToneChange& tone) { text.Tone(tone); });
+    text.Rest(diff);
     return diff.Same() ? kExitDone : kExitErrorsFound;
 }
 

@@ -14,9 +14,9 @@ OutputBuffer& OutputBuffer::operator<<(std::int64_t number)
 
 void OutputBuffer::Flush()
 {
-    if (text_.empty()) return;
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    if (used_ == 0) return;
+    out_.write(bytes_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
 }
 
 namespace {
@@ -50,11 +50,29 @@ std::size_t Utf8SequenceLength(std::string_view text)
     return code < low || code > 0x10FFFF || surrogate ? 0 : length;
 }
 
+// A quote, a backslash or a control code (below 0x20) as JSON writes it.
+void AppendJsonEscape(OutputBuffer& out, unsigned char code)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (code) {
+    case '"': out << "\\\""; break;
+    case '\\': out << "\\\\"; break;
+    case '\b': out << "\\b"; break;
+    case '\f': out << "\\f"; break;
+    case '\n': out << "\\n"; break;
+    case '\r': out << "\\r"; break;
+    case '\t': out << "\\t"; break;
+    default: {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+        out << std::string_view(escape, sizeof escape);
+    }
+    }
+}
+
 }  // namespace
 
 void AppendJsonString(OutputBuffer& out, std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     out << '"';
     std::size_t plain = 0;  // start of the run not yet written
     for (std::size_t i = 0; i < text.size();) {
@@ -70,31 +88,46 @@ void AppendJsonString(OutputBuffer& out, std::string_view text)
             }
         }
         out << text.substr(plain, i - plain);
-        switch (code) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\b': out << "\\b"; break;
-        case '\f': out << "\\f"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
-        default:
-            if (code < 0x20) {
-                const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
-                out << std::string_view(escape, sizeof escape);
-            } else {
-                out << "\xEF\xBF\xBD";
-            }
+        if (code >= 0x80) {
+            out << "\xEF\xBF\xBD";
+        } else {
+            AppendJsonEscape(out, code);
         }
         plain = ++i;
     }
     out << text.substr(plain) << '"';
 }
 
+void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
+{
+    // Every byte below 0x80 that needs no escape goes out in runs.
+    out << '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < latin1.size(); ++i) {
+        const auto code = static_cast<unsigned char>(latin1[i]);
+        if (code >= 0x20 && code < 0x80 && code != '"' && code != '\\') continue;
+        out << latin1.substr(plain, i - plain);
+        plain = i + 1;
+        if (code >= 0x80) {
+            out << static_cast<char>(0xC0 | (code >> 6)) << static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            // One character, escaped as for any text.
+            AppendJsonEscape(out, code);
+        }
+    }
+    out << latin1.substr(plain) << '"';
+}
+
 void JsonWriter::NewLine()
 {
-    out_ << '\n';
-    for (std::size_t i = 0; i < hasMembers_.size(); ++i) out_ << "  ";
+    static constexpr std::string_view kIndent = "\n                                                  ";
+    const std::size_t width = 1 + 2 * hasMembers_.size();
+    if (width <= kIndent.size()) {
+        out_ << kIndent.substr(0, width);
+        return;
+    }
+    out_ << kIndent;
+    for (std::size_t i = kIndent.size(); i < width; ++i) out_ << ' ';
 }
 
 void JsonWriter::BeforeValue()
@@ -111,9 +144,10 @@ void JsonWriter::BeforeValue()
 
 JsonWriter& JsonWriter::Key(std::string_view key)
 {
+    // Keys are the tool's own words and the panel's field names: plain ASCII
+    // that needs no escape, and a dump writes 300,000 of them.
     BeforeValue();
-    AppendJsonString(out_, key);
-    out_ << (indent_ ? std::string_view(": ") : std::string_view(":"));
+    out_ << '"' << key << (indent_ ? std::string_view("\": ") : std::string_view("\":"));
     afterKey_ = true;
     return *this;
 }
@@ -144,19 +178,9 @@ JsonWriter& JsonWriter::String(std::string_view utf8)
 
 JsonWriter& JsonWriter::Latin1(std::string_view latin1)
 {
-    // Latin-1 as UTF-8 through a small buffer: names are short.
-    std::string utf8;
-    utf8.reserve(latin1.size() * 2);
-    for (const char c : latin1) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return String(utf8);
+    BeforeValue();
+    AppendJsonLatin1(out_, latin1);
+    return *this;
 }
 
 JsonWriter& JsonWriter::Number(std::int64_t number)

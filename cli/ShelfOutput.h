@@ -3,6 +3,7 @@
 // What the shelf commands share: one buffer between them and the stream,
 // a JSON writer that streams, and the walk over the files with its problems.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,21 +21,28 @@
 // through the stream costs more than the bytes it carries.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 4096); }
+    explicit OutputBuffer(std::ostream& out) : out_(out), bytes_(new char[kCapacity]) {}
     ~OutputBuffer() { Flush(); }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     OutputBuffer& operator<<(std::string_view text)
     {
-        text_.append(text);
-        if (text_.size() >= kFlushAt) Flush();
+        if (text.size() > kCapacity - used_) {
+            Flush();
+            if (text.size() > kCapacity) {
+                out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                return *this;
+            }
+        }
+        std::copy(text.begin(), text.end(), bytes_.get() + used_);
+        used_ += text.size();
         return *this;
     }
     OutputBuffer& operator<<(char c)
     {
-        text_.push_back(c);
-        if (text_.size() >= kFlushAt) Flush();
+        if (used_ == kCapacity) Flush();
+        bytes_[used_++] = c;
         return *this;
     }
     OutputBuffer& operator<<(std::int64_t number);
@@ -42,9 +50,10 @@ public:
     void Flush();
 
 private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
+    static constexpr std::size_t kCapacity = 1 << 16;
     std::ostream& out_;
-    std::string text_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
 };
 
 // Appends `text` as a JSON string, quotes included, escaped as `tone --json`
@@ -52,13 +61,16 @@ private:
 // U+FFFD, so the document always parses.
 void AppendJsonString(OutputBuffer& out, std::string_view text);
 
+// The same for Latin-1 text, each byte one character.
+void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1);
+
 // Writes one JSON value as it goes: compact on one line, or indented by two
 // blanks with one member a line.
 class JsonWriter {
 public:
     JsonWriter(OutputBuffer& out, bool indent) : out_(out), indent_(indent) {}
 
-    JsonWriter& Key(std::string_view key);
+    JsonWriter& Key(std::string_view key);  // ASCII that needs no escape
     JsonWriter& String(std::string_view utf8);
     JsonWriter& Latin1(std::string_view latin1);
     JsonWriter& Number(std::int64_t number);

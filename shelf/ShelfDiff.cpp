@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <numeric>
 #include <optional>
 
 #include "lists/PatchList.h"
@@ -87,6 +89,23 @@ void CommonChanges(const Side& a, const Side& b, int n, const ToneSlot& x, const
     }
 }
 
+// Where each partial place's field stands in a view: two libraries that
+// differ everywhere make hundreds of thousands of changes, and a search by
+// name for each would cost more than the rest of the comparison.
+const std::array<std::size_t, kPartialPlaces>& PartialFieldIndexes()
+{
+    static const auto indexes = [] {
+        std::array<std::size_t, kPartialPlaces> table{};
+        const auto& names = ToneViewFieldNames();
+        for (int place = 0; place < kPartialPlaces; ++place) {
+            const auto it = std::find(names.begin(), names.end(), PartialFieldName(place));
+            table[static_cast<std::size_t>(place)] = static_cast<std::size_t>(it - names.begin());
+        }
+        return table;
+    }();
+    return indexes;
+}
+
 void PartialChanges(const Side& a, const Side& b, int n, int partial, const ToneSlot& x, const ToneSlot& y,
                     std::vector<ParamChange>& changes)
 {
@@ -103,9 +122,9 @@ void PartialChanges(const Side& a, const Side& b, int n, int partial, const Tone
             changes.push_back(RawChange(partial + 1, row.place, from, to));
             continue;
         }
-        const std::string_view field = PartialFieldName(row.place);
-        changes.push_back({partial + 1, row.place, std::string(row.caption), Text(viewA, field), Text(viewB, field),
-                           from, to});
+        const std::size_t field = PartialFieldIndexes()[static_cast<std::size_t>(row.place)];
+        changes.push_back({partial + 1, row.place, std::string(row.caption), viewA.fields[field].text.value_or(""),
+                           viewB.fields[field].text.value_or(""), from, to});
     }
 }
 
@@ -120,11 +139,21 @@ std::string ChangeLine(const ParamChange& change)
 
 ShelfDiff DiffFiles(const FileImage& imageA, SoundFileKind kindA, const FileImage& imageB, SoundFileKind kindB)
 {
+    std::vector<ToneChange> tones;
+    ShelfDiff diff = DiffFiles(imageA, kindA, imageB, kindB, [&tones](const ToneChange& tone) { tones.push_back(tone); });
+    diff.tones = std::move(tones);
+    return diff;
+}
+
+ShelfDiff DiffFiles(const FileImage& imageA, SoundFileKind kindA, const FileImage& imageB, SoundFileKind kindB,
+                    const std::function<void(const ToneChange&)>& tone)
+{
     const Side a{imageA, kindA};
     const Side b{imageB, kindB};
     ShelfDiff diff;
 
     const int tones = std::max(ShelfToneCount(kindA), ShelfToneCount(kindB));
+    ToneChange change;  // one for every tone, so its room is made once
     for (int n = 1; n <= tones; ++n) {
         const auto x = a.HeldTone(n);
         const auto y = b.HeldTone(n);
@@ -132,10 +161,17 @@ ShelfDiff DiffFiles(const FileImage& imageA, SoundFileKind kindA, const FileImag
         if (y && !x) diff.onlyB.push_back({false, n, ShownToneName(*y)});
         if (!x || !y || std::equal(x->begin(), x->begin() + kToneRecordSize, y->begin())) continue;
 
-        ToneChange change{n, ShownToneName(*x), ShownToneName(*y), {}};
+        change.tone = n;
+        change.nameA = ShownToneName(*x);
+        change.nameB = ShownToneName(*y);
+        change.changes.clear();
+        // At most one change per differing byte: room for all of them at once.
+        change.changes.reserve(static_cast<std::size_t>(
+            std::inner_product(x->begin(), x->begin() + kToneRecordSize, y->begin(), 0, std::plus<>(), std::not_equal_to<>())));
         CommonChanges(a, b, n, *x, *y, change.changes);
         for (int p = 0; p < kPartialCount; ++p) PartialChanges(a, b, n, p, *x, *y, change.changes);
-        diff.tones.push_back(std::move(change));
+        ++diff.differingTones;
+        tone(change);
     }
 
     std::array<std::string, kPatchCount> none{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,19 @@ struct OneSided {
 // bank and the patch has a name. Tones are compared by their 246 tone bytes,
 // patches by their names only: nothing else of a patch is read.
 struct ShelfDiff {
-    std::vector<ToneChange> tones;
+    std::vector<ToneChange> tones;  // empty when they were handed on as they came
+    int differingTones = 0;
     std::vector<PatchChange> patches;
     std::vector<OneSided> onlyA;  // tones first, then patches
     std::vector<OneSided> onlyB;
 
-    bool Same() const { return tones.empty() && patches.empty() && onlyA.empty() && onlyB.empty(); }
+    bool Same() const { return differingTones == 0 && patches.empty() && onlyA.empty() && onlyB.empty(); }
 };
 
 ShelfDiff DiffFiles(const FileImage& a, SoundFileKind kindA, const FileImage& b, SoundFileKind kindB);
+
+// The same, handing each differing tone to `tone` as soon as it is compared
+// instead of keeping it: two libraries that differ everywhere make 216,000
+// changes, and a caller that prints them need not hold them all.
+ShelfDiff DiffFiles(const FileImage& a, SoundFileKind kindA, const FileImage& b, SoundFileKind kindB,
+                    const std::function<void(const ToneChange&)>& tone);

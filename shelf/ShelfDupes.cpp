@@ -74,12 +74,6 @@ ShelfTone DupeIndex::ToneOf(const Record& record)
 namespace {
 
 template <typename Record>
-bool ByPlace(const Record& a, const Record& b)
-{
-    return std::tie(a.file, a.tone) < std::tie(b.file, b.tone);
-}
-
-template <typename Record>
 bool SamePrint(const Record& a, const Record& b)
 {
     return a.print[0] == b.print[0] && a.print[1] == b.print[1];
@@ -95,27 +89,49 @@ void SortByFirstTone(std::vector<Group>& groups, const std::vector<ShelfTone>& (
     });
 }
 
+// Records are added in file and tone order, so a record's index is its
+// place on the shelf. Both sections sort 16-byte keys that carry the index,
+// rather than the records through their indexes: on 640,000 tones the
+// sort then runs in the cache instead of waiting on memory.
+struct SortKey {
+    std::uint64_t high;
+    std::uint64_t low;  // ends in the record's index
+    bool operator<(const SortKey& other) const { return std::tie(high, low) < std::tie(other.high, other.low); }
+};
+
+std::uint32_t IndexOf(const SortKey& key) { return static_cast<std::uint32_t>(key.low); }
+
 }  // namespace
 
 std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
 {
-    // Sorting indexes, not records: the index stays as it was for the other section.
-    std::vector<std::uint32_t> order(records_.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) {
-        const Record& a = records_[x];
-        const Record& b = records_[y];
-        return std::tie(a.print[0], a.print[1], a.file, a.tone) < std::tie(b.print[0], b.print[1], b.file, b.tone);
-    });
+    std::vector<SortKey> keys(records_.size());
+    for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
+    std::sort(keys.begin(), keys.end());
 
     std::vector<IdenticalGroup> groups;
-    for (std::size_t i = 0; i < order.size();) {
+    std::vector<std::uint32_t> run;
+    for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        while (end < order.size() && SamePrint(records_[order[i]], records_[order[end]])) ++end;
+        while (end < keys.size() && keys[end].high == keys[i].high) ++end;
         if (end - i > 1) {
-            IdenticalGroup group;
-            for (std::size_t k = i; k < end; ++k) group.copies.push_back(ToneOf(records_[order[k]]));
-            groups.push_back(std::move(group));
+            // The second half of the fingerprint splits what the first half
+            // alone would join.
+            run.clear();
+            for (std::size_t k = i; k < end; ++k) run.push_back(IndexOf(keys[k]));
+            std::stable_sort(run.begin(), run.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return records_[a].print[1] < records_[b].print[1];
+            });
+            for (std::size_t s = 0; s < run.size();) {
+                std::size_t e = s + 1;
+                while (e < run.size() && records_[run[e]].print[1] == records_[run[s]].print[1]) ++e;
+                if (e - s > 1) {
+                    IdenticalGroup group;
+                    for (std::size_t k = s; k < e; ++k) group.copies.push_back(ToneOf(records_[run[k]]));
+                    groups.push_back(std::move(group));
+                }
+                s = e;
+            }
         }
         i = end;
     }
@@ -125,36 +141,33 @@ std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
 
 std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
 {
-    struct Keyed {
-        std::array<char, 10> folded;
-        std::uint32_t index;
-    };
-    std::vector<Keyed> keyed;
+    // The folded name, ten bytes, as the key's first 80 bits, in byte order.
+    std::vector<SortKey> keys;
+    keys.reserve(records_.size());
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
         const Record& record = records_[i];
         if (record.name[0] == '\0') continue;  // nothing shown, nothing to share
-        Keyed key{record.name, i};
-        for (char& c : key.folded) c = FoldCase(c);
-        keyed.push_back(key);
+        std::uint64_t high = 0;
+        for (std::size_t k = 0; k < 8; ++k) high = high << 8 | static_cast<unsigned char>(FoldCase(record.name[k]));
+        const std::uint64_t tail = static_cast<std::uint64_t>(static_cast<unsigned char>(FoldCase(record.name[8]))) << 8 |
+                                   static_cast<unsigned char>(FoldCase(record.name[9]));
+        keys.push_back({high, tail << 32 | i});
     }
-    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& x, const Keyed& y) {
-        return std::tie(x.folded, records_[x.index].file, records_[x.index].tone) <
-               std::tie(y.folded, records_[y.index].file, records_[y.index].tone);
-    });
+    std::sort(keys.begin(), keys.end());
 
     std::vector<SameNameGroup> groups;
-    for (std::size_t i = 0; i < keyed.size();) {
+    for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        while (end < keyed.size() && keyed[end].folded == keyed[i].folded) ++end;
+        while (end < keys.size() && keys[end].high == keys[i].high && keys[end].low >> 32 == keys[i].low >> 32) ++end;
         bool differs = false;
         for (std::size_t k = i + 1; k < end && !differs; ++k)
-            differs = !SamePrint(records_[keyed[i].index], records_[keyed[k].index]);
+            differs = !SamePrint(records_[IndexOf(keys[i])], records_[IndexOf(keys[k])]);
         if (differs) {
             SameNameGroup group;
             // "INIT TONE" may stand on every bank of a shelf, each different.
             std::map<std::pair<std::uint64_t, std::uint64_t>, int> variants;
             for (std::size_t k = i; k < end; ++k) {
-                const Record& record = records_[keyed[k].index];
+                const Record& record = records_[IndexOf(keys[k])];
                 const auto known =
                     variants.try_emplace({record.print[0], record.print[1]}, static_cast<int>(variants.size()) + 1);
                 group.tones.push_back(ToneOf(record));
