@@ -49,6 +49,7 @@ bench: build
 	$(BUILD_DIR)/bench/core-bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/viewer-bench $(BENCH_FLAGS)
 	$(BUILD_DIR)/bench/check-bench $(BENCH_FLAGS)
+	$(BUILD_DIR)/bench/shelf-bench $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
