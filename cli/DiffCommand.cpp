@@ -55,7 +55,8 @@ public:
             } else {
                 out_ << "  partial " << static_cast<std::int64_t>(change.partial) << "  ";
             }
-            out_ << Latin1ToPrintableUtf8(ChangeLine(change)) << '\n';
+            AppendPrintableLatin1(out_, ChangeLine(change));
+            out_ << '\n';
         }
     }
 

@@ -1,6 +1,9 @@
 #include "cli/ShelfOutput.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "cli/Latin1.h"
 
 #include "shelf/ShelfFile.h"
 #include "shelf/ShelfWalk.h"
@@ -118,6 +121,16 @@ void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
     out << latin1.substr(plain) << '"';
 }
 
+void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1)
+{
+    const bool plain = std::all_of(latin1.begin(), latin1.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (plain) {
+        out << latin1;
+    } else {
+        out << Latin1ToPrintableUtf8(latin1);
+    }
+}
+
 void JsonWriter::NewLine()
 {
     static constexpr std::string_view kIndent = "\n                                                  ";
@@ -137,8 +150,8 @@ void JsonWriter::BeforeValue()
         return;
     }
     if (hasMembers_.empty()) return;
-    if (hasMembers_.back()) out_ << ',';
-    hasMembers_.back() = true;
+    if (hasMembers_.back() != 0) out_ << ',';
+    hasMembers_.back() = 1;
     if (indent_) NewLine();
 }
 
@@ -147,7 +160,9 @@ JsonWriter& JsonWriter::Key(std::string_view key)
     // Keys are the tool's own words and the panel's field names: plain ASCII
     // that needs no escape, and a dump writes 300,000 of them.
     BeforeValue();
-    out_ << '"' << key << (indent_ ? std::string_view("\": ") : std::string_view("\":"));
+    out_ << '"';
+    out_ << key;
+    out_ << (indent_ ? std::string_view("\": ") : std::string_view("\":"));
     afterKey_ = true;
     return *this;
 }
@@ -156,13 +171,13 @@ JsonWriter& JsonWriter::Open(char bracket)
 {
     BeforeValue();
     out_ << bracket;
-    hasMembers_.push_back(false);
+    hasMembers_.push_back(0);
     return *this;
 }
 
 JsonWriter& JsonWriter::Close(char bracket)
 {
-    const bool members = hasMembers_.back();
+    const bool members = hasMembers_.back() != 0;
     hasMembers_.pop_back();
     if (indent_ && members) NewLine();
     out_ << bracket;

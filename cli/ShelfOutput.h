@@ -35,7 +35,13 @@ public:
                 return *this;
             }
         }
-        std::copy(text.begin(), text.end(), bytes_.get() + used_);
+        // Most pieces are a few bytes long: a plain loop beats a call to memmove.
+        char* to = bytes_.get() + used_;
+        if (text.size() <= 16) {
+            for (const char c : text) *to++ = c;
+        } else {
+            std::copy(text.begin(), text.end(), to);
+        }
         used_ += text.size();
         return *this;
     }
@@ -64,6 +70,10 @@ void AppendJsonString(OutputBuffer& out, std::string_view text);
 // The same for Latin-1 text, each byte one character.
 void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1);
 
+// Latin-1 text for a terminal, as Latin1ToPrintableUtf8 gives it, without
+// making a string of it where it is plain printable ASCII.
+void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1);
+
 // Writes one JSON value as it goes: compact on one line, or indented by two
 // blanks with one member a line.
 class JsonWriter {
@@ -89,7 +99,7 @@ private:
 
     OutputBuffer& out_;
     bool indent_;
-    std::vector<bool> hasMembers_;  // one per open bracket
+    std::vector<unsigned char> hasMembers_;  // one per open bracket: 1 once it holds a member
     bool afterKey_ = false;
 };
 
