@@ -20,13 +20,10 @@ void WriteFields(JsonWriter& json, const ToneView& view)
 {
     json.BeginObject();
     for (const ToneField& field : view.fields) {
-        json.Key(field.name).BeginObject().Key("text").Latin1(field.text.value_or("")).Key("color");
-        switch (field.color) {
-        case FieldColor::Black: json.String("black"); break;
-        case FieldColor::Red: json.String("red"); break;
-        case FieldColor::Untouched: json.Null(); break;
-        }
-        json.EndObject();
+        const std::string_view color = field.color == FieldColor::Black ? "black"
+                                       : field.color == FieldColor::Red ? "red"
+                                                                        : "";
+        json.Key(field.name).TextAndColor(field.text ? std::string_view(*field.text) : std::string_view(), color);
     }
     json.EndObject();
 }

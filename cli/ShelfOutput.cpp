@@ -167,6 +167,30 @@ JsonWriter& JsonWriter::Key(std::string_view key)
     return *this;
 }
 
+JsonWriter& JsonWriter::TextAndColor(std::string_view latin1, std::string_view color)
+{
+    BeforeValue();
+    out_ << '{';
+    hasMembers_.push_back(1);
+    if (indent_) NewLine();
+    out_ << (indent_ ? std::string_view("\"text\": ") : std::string_view("\"text\":"));
+    AppendJsonLatin1(out_, latin1);
+    out_ << ',';
+    if (indent_) NewLine();
+    out_ << (indent_ ? std::string_view("\"color\": ") : std::string_view("\"color\":"));
+    if (color.empty()) {
+        out_ << std::string_view("null");
+    } else {
+        out_ << '"';
+        out_ << color;
+        out_ << '"';
+    }
+    hasMembers_.pop_back();
+    if (indent_) NewLine();
+    out_ << '}';
+    return *this;
+}
+
 JsonWriter& JsonWriter::Open(char bracket)
 {
     BeforeValue();

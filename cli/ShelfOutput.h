@@ -86,6 +86,10 @@ public:
     JsonWriter& Number(std::int64_t number);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
+    // {"text": latin1, "color": color}, color null when empty, laid out as
+    // any object: a dump writes 280,000 of them, and this way each costs a
+    // few appends instead of a walk through every bracket and member.
+    JsonWriter& TextAndColor(std::string_view latin1, std::string_view color);
     JsonWriter& BeginObject() { return Open('{'); }
     JsonWriter& EndObject() { return Close('}'); }
     JsonWriter& BeginArray() { return Open('['); }
