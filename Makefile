@@ -51,6 +51,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/viewer-bench $(BENCH_FLAGS)
 	$(BUILD_DIR)/bench/check-bench $(BENCH_FLAGS)
 	$(BUILD_DIR)/bench/sysex-bench $(BENCH_FLAGS)
+	$(BUILD_DIR)/bench/shelf-bench $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

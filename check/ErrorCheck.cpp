@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "sound/FileWrite.h"
 #include "sound/Latin1.h"
@@ -168,6 +169,26 @@ void ForEachFailure(const std::uint8_t* tone, Entry&& entry)
 
 bool WithNote(const RuleStep& step, std::uint8_t value) { return step.withD110Note && value <= kD110VeloSensLimit; }
 
+// One entry: the error line, the rule's line, the D-110 note where it
+// applies, and the empty line. At most 48 + 10 + 13 + 3 + the longest rule
+// line + the note: well under 256 bytes.
+char* PutEntry(char* out, std::uint32_t number, const ToneLine& toneLine, std::string_view tail, const RuleStep& step,
+               std::uint8_t value)
+{
+    out = PutDecimal(out, number);
+    out = Put(out, toneLine.View());
+    out = Put(out, tail);
+    *out++ = '\n';
+    out = Put(out, step.line);
+    *out++ = '\n';
+    if (WithNote(step, value)) {
+        out = Put(out, kD110Note);
+        *out++ = '\n';
+    }
+    *out++ = '\n';
+    return out;
+}
+
 // Calls `tone(t, bytes)` for each slot t = 1..toneCount in which a rule
 // fails; a slot wholly outside the image reads as zeros and has none.
 template <typename Tone>
@@ -217,22 +238,39 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
     ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
         const ToneLine toneLine = MakeToneLine(t, tone);
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
-            out = PutDecimal(out, ++number);
-            out = Put(out, toneLine.View());
-            out = Put(out, tail);
-            *out++ = '\n';
-            out = Put(out, step.line);
-            *out++ = '\n';
-            if (WithNote(step, value)) {
-                out = Put(out, kD110Note);
-                *out++ = '\n';
-            }
-            *out++ = '\n';
+            out = PutEntry(out, ++number, toneLine, tail, step, value);
         });
     });
     result.ErrorCount = static_cast<std::int32_t>(count);
     result.LineCount = lines;
     return result;
+}
+
+ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
+                                  const std::function<void(std::string_view)>& write)
+{
+    // A piece that stays in the cache between the walk and the write; the
+    // room past it takes the entry that crosses the mark.
+    constexpr std::size_t kPiece = 1 << 16;
+    constexpr std::size_t kLongestEntry = 256;
+    std::vector<char> buffer(kPiece + kLongestEntry);
+    char* out = buffer.data();
+    ErrorCheckCounts counts;
+    std::uint32_t number = 0;
+    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+        const ToneLine toneLine = MakeToneLine(t, tone);
+        ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
+            out = PutEntry(out, ++number, toneLine, tail, step, value);
+            counts.LineCount += WithNote(step, value) ? 4 : 3;
+            if (static_cast<std::size_t>(out - buffer.data()) >= kPiece) {
+                write({buffer.data(), static_cast<std::size_t>(out - buffer.data())});
+                out = buffer.data();
+            }
+        });
+    });
+    if (out != buffer.data()) write({buffer.data(), static_cast<std::size_t>(out - buffer.data())});
+    counts.ErrorCount = static_cast<std::int32_t>(number);
+    return counts;
 }
 
 std::string ErrorListHeader(std::string_view fileName)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ int ErrorCheckToneCount(SoundFileKind kind);
 
 // Tests tones 1..toneCount at dataOffset + (t - 1) * 256 against every rule.
 ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset);
+
+struct ErrorCheckCounts {
+    std::int32_t ErrorCount = 0;
+    std::int64_t LineCount = 0;
+};
+
+// The same walk and the same text as RunErrorCheck, handed to `write` in
+// pieces of some 64 KB as it is made, so that a damaged library's 17 MB of
+// entries are never held at once.
+ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
+                                  const std::function<void(std::string_view)>& write);
 
 // One error line: "N. Tone # T (NAME)  has ERROR in Partial P", P being
 // partialCounter + 1; a common rule (partialCounter < 0) ends after

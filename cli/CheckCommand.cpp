@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,27 +22,36 @@ struct CheckOptions {
 };
 
 // Writes Latin-1 text as UTF-8 for a terminal, its line ends kept and any
-// other control code escaped (a tone name may hold C1 codes). The entries
-// of a damaged library run to millions of characters: plain ASCII text goes
-// out as it stands, in one write, and anything else is converted through
-// one small buffer, so the list is never held twice.
+// other control code escaped (a tone name may hold C1 codes). The entries of
+// a damaged library run to millions of characters, nearly all printable
+// ASCII: eight of those go across in one step, anything else is converted one
+// by one, through one small buffer, so the list is never held twice.
 void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 {
-    const bool plain = std::none_of(latin1.begin(), latin1.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code >= 0x7F || (code < 0x20 && c != '\n');
-    });
-    if (plain) {
-        out.write(latin1.data(), static_cast<std::streamsize>(latin1.size()));
-        return;
-    }
     constexpr std::size_t kChunk = 1 << 16;
     std::string buffer;
-    buffer.reserve(4 * kChunk);
+    buffer.reserve(4 * kChunk + 8);
     while (!latin1.empty()) {
         const std::string_view part = latin1.substr(0, kChunk);
         buffer.clear();
-        for (const char c : part) {
+        std::size_t i = 0;
+        while (i < part.size()) {
+            if (i + 8 <= part.size()) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, part.data() + i, 8);
+                // Every byte in 0x20..0x7E: no high bit, none below 0x20, none
+                // that adding 1 carries into the high bit (0x7F).
+                constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+                constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+                const std::uint64_t belowBlank = (eight - 0x20 * kOnes) & ~eight & kHigh;
+                const std::uint64_t del = ((eight + kOnes) ^ eight) & (eight + kOnes) & kHigh;
+                if (((eight & kHigh) | belowBlank | del) == 0) {
+                    buffer.append(part.data() + i, 8);
+                    i += 8;
+                    continue;
+                }
+            }
+            const char c = part[i++];
             if (c == '\n') {
                 buffer += c;
             } else {
@@ -52,15 +63,17 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
     }
 }
 
-// The memo's lines and the summary. The memo holds Latin-1, its header
-// included, as the viewer does; the summary is the message box's text, which
-// names the file as the system spells it. Control codes are escaped in both.
-void WriteBlock(std::ostream& out, std::string_view latin1Name, const ErrorCheckResult& result,
-                const std::string& summary)
+// The memo holds Latin-1, its header included, as the viewer does.
+void WriteHeader(std::ostream& out, std::string_view latin1Name)
 {
     const std::string header = Latin1ToPrintableUtf8(ErrorListHeader(latin1Name)) + "\n\n";
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    WriteLatin1AsUtf8(out, result.Text);
+}
+
+// The summary is the message box's text, which names the file as the system
+// spells it, control codes escaped.
+void WriteSummary(std::ostream& out, const std::string& summary)
+{
     const std::string tail = PrintablePath(summary) + "\n";
     out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
@@ -96,9 +109,22 @@ public:
 
         const std::string_view fileName = FileNameOf(path);
         const std::string latin1Name = Utf8ToLatin1(fileName);
-        const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
-        WriteBlock(session_.out, latin1Name, result,
-                   ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
+        const int toneCount = ErrorCheckToneCount(kind);
+        const std::int64_t dataOffset = KindData(kind).dataOffset;
+        WriteHeader(session_.out, latin1Name);
+        // The list to save needs the whole text; without a save it goes out
+        // piece by piece as it is made, and is never held whole.
+        ErrorCheckResult result;
+        if (save_) {
+            result = RunErrorCheck(*image, toneCount, dataOffset);
+            WriteLatin1AsUtf8(session_.out, result.Text);
+        } else {
+            const ErrorCheckCounts counts = StreamErrorCheck(
+                *image, toneCount, dataOffset, [this](std::string_view piece) { WriteLatin1AsUtf8(session_.out, piece); });
+            result.ErrorCount = counts.ErrorCount;
+            result.LineCount = counts.LineCount;
+        }
+        WriteSummary(session_.out, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
         if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), ErrorFileText(latin1Name, result));

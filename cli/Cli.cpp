@@ -130,6 +130,17 @@ constexpr Example kExamples[] = {
     {"check", "tonalyx-cli check Strings.lib || echo \"exit $?\"", "1: damaged tones, 2: not checked"},
     {"info", "tonalyx-cli info dump.syx factory.mid", "how each dump was read, and its faults"},
     {"info", "tonalyx-cli info dumps/*.syx --json", "one JSON object per dump, one a line"},
+    {"find", "tonalyx-cli find \"fat str\" ~/d20", "every tone and patch named so, in a whole shelf"},
+    {"find", "tonalyx-cli find 'brass*' banks --tones", "tone names starting with BRASS (a glob)"},
+    {"find", "tonalyx-cli find '?11*' a.syx --patches", "patch names only"},
+    {"find", "tonalyx-cli find pad banks --json | jq .name", "one JSON object per hit"},
+    {"find", "tonalyx-cli find pad banks | cut -f1 | sort -u", "the files that hold a pad"},
+    {"diff", "tonalyx-cli diff old.snd new.syx", "what differs, tone by tone"},
+    {"diff", "tonalyx-cli diff a.lib b.lib --json", "the same as one JSON document"},
+    {"dupes", "tonalyx-cli dupes ~/d20", "identical tones, then one name with other data"},
+    {"dupes", "tonalyx-cli dupes banks --json", "one JSON object per group"},
+    {"dump", "tonalyx-cli dump BANK.D10", "the whole file as indented JSON"},
+    {"dump", "tonalyx-cli dump Strings.lib --json > s.json", "the same on one line"},
     {"", "tonalyx-cli tone --help", "the help of one command"},
     {"", "tonalyx-cli --version", "the version, as the viewer's start window shows it"},
 };
@@ -146,8 +157,8 @@ std::string HelpFooter(std::string_view command)
                 "  tones 1-" + std::to_string(data.toneCount) + "\n";
     }
     text += "\nExit codes:\n"
-            "  0  done; for check: no file had errors\n"
-            "  1  check: a file had errors\n"
+            "  0  done; for check: no file had errors; for diff: the files are the same\n"
+            "  1  check: a file had errors; diff: the files differ\n"
             "  2  usage error, or a file that cannot be read or checked (one line on stderr)\n"
             "\nExamples:\n";
     for (const Example& example : kExamples) {
@@ -227,9 +238,11 @@ std::unique_ptr<CliTool> MakeCliTool()
     app.add_option("--kind", tool->global.kindWord, "File kind, overriding the extension: " + ExtensionList(""))
         ->type_name("KIND");
 
-    tool->commands = {AddToneCommand(app, tool->global), AddEnvelopesCommand(app, tool->global),
+    tool->commands = {AddToneCommand(app, tool->global),  AddEnvelopesCommand(app, tool->global),
                       AddSoundsCommand(app, tool->global), AddPatchesCommand(app, tool->global),
-                      AddCheckCommand(app, tool->global), AddInfoCommand(app, tool->global)};
+                      AddCheckCommand(app, tool->global),  AddInfoCommand(app, tool->global),
+                      AddFindCommand(app, tool->global),   AddDiffCommand(app, tool->global),
+                      AddDupesCommand(app, tool->global),  AddDumpCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

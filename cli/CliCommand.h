@@ -97,3 +97,7 @@ Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global);
 Command AddCheckCommand(CLI::App& app, const GlobalOptions& global);
 Command AddInfoCommand(CLI::App& app, const GlobalOptions& global);
 Command AddEnvelopesCommand(CLI::App& app, const GlobalOptions& global);
+Command AddFindCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDiffCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDupesCommand(CLI::App& app, const GlobalOptions& global);
+Command AddDumpCommand(CLI::App& app, const GlobalOptions& global);

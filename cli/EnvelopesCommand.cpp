@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliCommand.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "sound/FileWrite.h"
 #include "sound/ToneRecord.h"
 #include "viewer/EnvelopePicture.h"

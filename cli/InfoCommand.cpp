@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliCommand.h"
-#include "cli/Latin1.h"
+#include "sound/Latin1.h"
 #include "sound/SysexBank.h"
 
 namespace {

@@ -228,6 +228,33 @@ TEST(ErrorCheck, AllDamagedLibraryGivesEveryEntryAndTonesPastTheImageReadAsZeros
                                       " (WG Waveform/PCM bank)\n\n"));
 }
 
+TEST(ErrorCheck, TheStreamedWalkGivesTheSameTextInPiecesAndTheSameCounts)
+{
+    FileImage damaged;
+    damaged.Bytes().fill(0xFF);
+    // A P-ENV VELO SENS byte of 50 adds the D-110 note to an entry that may
+    // fall across a piece's mark.
+    for (int t = 0; t < 1000; t += 7) damaged.Bytes()[static_cast<std::size_t>(t * 256 + 14 + 9)] = 50;
+    for (const std::int64_t offset : {std::int64_t{0}, std::int64_t{9220}}) {
+        const ErrorCheckResult whole = RunErrorCheck(damaged, 1000, offset);
+        std::string pieces;
+        std::size_t pieceCount = 0;
+        const ErrorCheckCounts counts = StreamErrorCheck(damaged, 1000, offset, [&](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            pieces += piece;
+            ++pieceCount;
+        });
+        EXPECT_EQ(pieces, whole.Text);
+        EXPECT_EQ(counts.ErrorCount, whole.ErrorCount);
+        EXPECT_EQ(counts.LineCount, whole.LineCount);
+        EXPECT_GT(pieceCount, 200u);  // some 17 MB, never in one piece
+    }
+
+    FileImage sound;
+    EXPECT_EQ(StreamErrorCheck(sound, 1000, 0, [](std::string_view) { ADD_FAILURE() << "no entry, no piece"; }).ErrorCount,
+              0);
+}
+
 TEST(ErrorCheck, RulesAreTheTestedRowsOfTheParameterTableWithTheirLabels)
 {
     std::vector<const ErrorRule*> common, partial;

@@ -1,0 +1,77 @@
+#include <memory>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/ShelfOutput.h"
+#include "lists/PatchList.h"
+#include "shelf/ShelfDump.h"
+#include "shelf/ShelfFile.h"
+#include "viewer/SemanticVocabulary.h"
+
+namespace {
+
+struct DumpOptions {
+    std::string file;
+    bool json = false;
+};
+
+// The fields object of `tone --json`, member for member.
+void WriteFields(JsonWriter& json, const ToneView& view)
+{
+    json.BeginObject();
+    for (const ToneField& field : view.fields) {
+        const std::string_view color = field.color == FieldColor::Black ? "black"
+                                       : field.color == FieldColor::Red ? "red"
+                                                                        : "";
+        json.Key(field.name).TextAndColor(field.text ? std::string_view(*field.text) : std::string_view(), color);
+    }
+    json.EndObject();
+}
+
+int RunDump(const Session& session, const GlobalOptions& global, const DumpOptions& options)
+{
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    auto image = std::make_unique<FileImage>();
+    if (const auto message = LoadShelfFile(options.file, kind, *image)) StopForFile(*message);
+    SemanticVocabulary vocabulary;
+    AddBuiltInVocabulary(vocabulary);
+
+    OutputBuffer out(session.out);
+    JsonWriter json(out, !options.json);
+    json.BeginObject().Key("file").String(options.file).Key("kind").Number(static_cast<int>(kind));
+    json.Key("kindName").String(KindData(kind).name).Key("tones").BeginArray();
+    ForEachDumpTone(*image, kind, vocabulary, [&](const DumpTone& tone) {
+        json.BeginObject().Key("tone").Number(tone.number).Key("address").Number(tone.address);
+        json.Key("empty").Bool(tone.empty).Key("partials").BeginArray();
+        for (std::size_t p = 0; p < tone.partials.size(); ++p) {
+            json.BeginObject().Key("partial").Number(static_cast<std::int64_t>(p) + 1).Key("fields");
+            WriteFields(json, tone.partials[p]);
+            json.EndObject();
+        }
+        json.EndArray().EndObject();
+    });
+    json.EndArray().Key("patches").BeginArray();
+    if (PatchAreaOffset(kind)) {
+        const auto names = ReadPatchNames(*image, kind);
+        for (int j = 0; j < kPatchCount; ++j)
+            json.BeginObject().Key("patch").String(PatchNumber(j)).Key("name").Latin1(names[static_cast<std::size_t>(j)]).EndObject();
+    }
+    json.EndArray().EndObject();
+    out << '\n';
+    return kExitDone;
+}
+
+}  // namespace
+
+Command AddDumpCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<DumpOptions>();
+    CLI::App* dump = app.add_subcommand(
+        "dump",
+        "Print a whole file as one JSON document (UTF-8): its kind, every tone with the fields of tone --json "
+        "for all four partials, and the patch names.");
+    dump->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
+    dump->add_flag("--json", options->json,
+                   "Print the document compact on one line; without it, indented with one member a line");
+    return {dump, [options, &global](const Session& session) { return RunDump(session, global, *options); }};
+}

@@ -1,0 +1,86 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "sound/Latin1.h"
+#include "cli/ShelfOutput.h"
+#include "lists/PatchList.h"
+#include "shelf/ShelfFind.h"
+
+namespace {
+
+struct FindOptions {
+    std::string pattern;
+    std::vector<std::string> paths;
+    bool tones = false;
+    bool patches = false;
+    bool json = false;
+};
+
+// FILE, KIND, tone number or A11..B88, NAME: tab-separated, because neither a
+// name nor a path can hold a tab here (control bytes are printed as \xHH).
+void PrintHitLine(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)
+{
+    out << PrintablePath(path) << '\t' << KindWord(kind) << '\t';
+    if (hit.patch) {
+        out << PatchNumber(hit.number);
+    } else {
+        out << static_cast<std::int64_t>(hit.number);
+    }
+    out << '\t' << Latin1ToPrintableUtf8(hit.name) << '\n';
+}
+
+void PrintHitJson(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)
+{
+    JsonWriter json(out, false);
+    json.BeginObject().Key("file").String(path).Key("kind").Number(static_cast<int>(kind));
+    if (hit.patch) {
+        json.Key("patch").String(PatchNumber(hit.number));
+    } else {
+        json.Key("tone").Number(hit.number);
+    }
+    json.Key("name").Latin1(hit.name).EndObject();
+    out << '\n';
+}
+
+int RunFind(const Session& session, const GlobalOptions& global, const FindOptions& options)
+{
+    RefuseUnknownKind(global);
+    // The command line is UTF-8, the names Latin-1: "Flöte" finds "Flöte".
+    const NamePattern pattern(Utf8ToLatin1(options.pattern));
+    const FindScope scope = options.tones ? FindScope::Tones : options.patches ? FindScope::Patches
+                                                                               : FindScope::TonesAndPatches;
+    OutputBuffer out(session.out);
+    ShelfRun run(session, global, out);
+    run.Walk(options.paths, [&](const std::string& path, SoundFileKind kind, const FileImage& image) {
+        for (const FindHit& hit : FindInFile(image, kind, pattern, scope))
+            options.json ? PrintHitJson(out, path, kind, hit) : PrintHitLine(out, path, kind, hit);
+    });
+    return run.Failed() ? kExitUsage : kExitDone;
+}
+
+}  // namespace
+
+Command AddFindCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<FindOptions>();
+    CLI::App* find = app.add_subcommand(
+        "find",
+        "Find tones and patches by name, case-insensitive, in files and in folders walked recursively. One line "
+        "per hit, four fields separated by tabs (for cut and awk): file, kind, tone number or patch number "
+        "(A11 to B88), name.");
+    find->add_option("PATTERN", options->pattern,
+                     "Text to find anywhere in a name, or a shell glob matching the whole name when it holds *, ? or [")
+        ->required()
+        ->type_name("PATTERN");
+    find->add_option("PATH", options->paths, "Sound files, and folders to search with everything below them")
+        ->required()
+        ->type_name("PATH");
+    auto* tones = find->add_flag("--tones", options->tones, "Search the tone names only");
+    auto* patches = find->add_flag("--patches", options->patches, "Search the patch names only");
+    tones->excludes(patches);
+    find->add_flag("--json", options->json,
+                   "Print one JSON object per hit and line: file, kind (1 to 4), tone or patch, name");
+    return {find, [options, &global](const Session& session) { return RunFind(session, global, *options); }};
+}

@@ -1,0 +1,288 @@
+#include "cli/ShelfOutput.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "sound/Latin1.h"
+
+#include "shelf/ShelfFile.h"
+#include "shelf/ShelfWalk.h"
+
+OutputBuffer& OutputBuffer::operator<<(std::int64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+void OutputBuffer::Flush()
+{
+    if (used_ == 0) return;
+    out_.write(bytes_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    std::uint32_t low = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        low = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    std::uint32_t code = lead & (0x3Fu >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// A quote, a backslash or a control code (below 0x20) as JSON writes it.
+void AppendJsonEscape(OutputBuffer& out, unsigned char code)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (code) {
+    case '"': out << "\\\""; break;
+    case '\\': out << "\\\\"; break;
+    case '\b': out << "\\b"; break;
+    case '\f': out << "\\f"; break;
+    case '\n': out << "\\n"; break;
+    case '\r': out << "\\r"; break;
+    case '\t': out << "\\t"; break;
+    default: {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
+        out << std::string_view(escape, sizeof escape);
+    }
+    }
+}
+
+}  // namespace
+
+void AppendJsonString(OutputBuffer& out, std::string_view text)
+{
+    out << '"';
+    std::size_t plain = 0;  // start of the run not yet written
+    for (std::size_t i = 0; i < text.size();) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (code >= 0x20 && code != '"' && code != '\\' && code < 0x80) {
+            ++i;
+            continue;
+        }
+        if (code >= 0x80) {
+            if (const std::size_t length = Utf8SequenceLength(text.substr(i))) {
+                i += length;
+                continue;
+            }
+        }
+        out << text.substr(plain, i - plain);
+        if (code >= 0x80) {
+            out << "\xEF\xBF\xBD";
+        } else {
+            AppendJsonEscape(out, code);
+        }
+        plain = ++i;
+    }
+    out << text.substr(plain) << '"';
+}
+
+void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
+{
+    // Every byte below 0x80 that needs no escape goes out in runs.
+    out << '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < latin1.size(); ++i) {
+        const auto code = static_cast<unsigned char>(latin1[i]);
+        if (code >= 0x20 && code < 0x80 && code != '"' && code != '\\') continue;
+        out << latin1.substr(plain, i - plain);
+        plain = i + 1;
+        if (code >= 0x80) {
+            out << static_cast<char>(0xC0 | (code >> 6)) << static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            // One character, escaped as for any text.
+            AppendJsonEscape(out, code);
+        }
+    }
+    out << latin1.substr(plain) << '"';
+}
+
+void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1)
+{
+    const bool plain = std::all_of(latin1.begin(), latin1.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (plain) {
+        out << latin1;
+    } else {
+        out << Latin1ToPrintableUtf8(latin1);
+    }
+}
+
+void JsonWriter::NewLine()
+{
+    static constexpr std::string_view kIndent = "\n                                                  ";
+    const std::size_t width = 1 + 2 * hasMembers_.size();
+    if (width <= kIndent.size()) {
+        out_ << kIndent.substr(0, width);
+        return;
+    }
+    out_ << kIndent;
+    for (std::size_t i = kIndent.size(); i < width; ++i) out_ << ' ';
+}
+
+void JsonWriter::BeforeValue()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (hasMembers_.empty()) return;
+    if (hasMembers_.back() != 0) out_ << ',';
+    hasMembers_.back() = 1;
+    if (indent_) NewLine();
+}
+
+JsonWriter& JsonWriter::Key(std::string_view key)
+{
+    // Keys are the tool's own words and the panel's field names: plain ASCII
+    // that needs no escape, and a dump writes 300,000 of them.
+    BeforeValue();
+    out_ << '"';
+    out_ << key;
+    out_ << (indent_ ? std::string_view("\": ") : std::string_view("\":"));
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::TextAndColor(std::string_view latin1, std::string_view color)
+{
+    BeforeValue();
+    out_ << '{';
+    hasMembers_.push_back(1);
+    if (indent_) NewLine();
+    out_ << (indent_ ? std::string_view("\"text\": ") : std::string_view("\"text\":"));
+    AppendJsonLatin1(out_, latin1);
+    out_ << ',';
+    if (indent_) NewLine();
+    out_ << (indent_ ? std::string_view("\"color\": ") : std::string_view("\"color\":"));
+    if (color.empty()) {
+        out_ << std::string_view("null");
+    } else {
+        out_ << '"';
+        out_ << color;
+        out_ << '"';
+    }
+    hasMembers_.pop_back();
+    if (indent_) NewLine();
+    out_ << '}';
+    return *this;
+}
+
+JsonWriter& JsonWriter::Open(char bracket)
+{
+    BeforeValue();
+    out_ << bracket;
+    hasMembers_.push_back(0);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Close(char bracket)
+{
+    const bool members = hasMembers_.back() != 0;
+    hasMembers_.pop_back();
+    if (indent_ && members) NewLine();
+    out_ << bracket;
+    return *this;
+}
+
+JsonWriter& JsonWriter::String(std::string_view utf8)
+{
+    BeforeValue();
+    AppendJsonString(out_, utf8);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Latin1(std::string_view latin1)
+{
+    BeforeValue();
+    AppendJsonLatin1(out_, latin1);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Number(std::int64_t number)
+{
+    BeforeValue();
+    out_ << number;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value)
+{
+    BeforeValue();
+    out_ << (value ? std::string_view("true") : std::string_view("false"));
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null()
+{
+    BeforeValue();
+    out_ << std::string_view("null");
+    return *this;
+}
+
+std::string_view KindWord(SoundFileKind kind) { return KindData(kind).extension; }
+
+void ShelfRun::Problem(const std::string& message)
+{
+    // What was printed before stays before the problem, also on a terminal
+    // that shows both streams.
+    out_.Flush();
+    session_.out.flush();
+    ReportProblem(session_.err, message);
+    failed_ = true;
+}
+
+void ShelfRun::Read(const std::string& path, SoundFileKind kind, const FileHandler& handler)
+{
+    if (const auto message = LoadShelfFile(path, kind, *image_)) {
+        Problem(*message);
+        return;
+    }
+    handler(path, kind, *image_);
+}
+
+void ShelfRun::Walk(const std::vector<std::string>& paths, const FileHandler& handler)
+{
+    ShelfVisitor visitor;
+    visitor.file = [&](const std::string& path, SoundFileKind kind) { Read(path, kind, handler); };
+    visitor.namedFile = [&](const std::string& path) {
+        SoundFileKind kind{};
+        try {
+            kind = ResolveKind(global_, path);
+        } catch (const StopRun& stop) {
+            Problem(stop.what());
+            return;
+        }
+        Read(path, kind, handler);
+    };
+    visitor.problem = [&](const std::string& message) { Problem(message); };
+    WalkShelf(paths, visitor);
+}
+
+void RefuseUnknownKind(const GlobalOptions& global)
+{
+    if (global.kindWord) ResolveKind(global, "");
+}

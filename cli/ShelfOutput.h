@@ -1,0 +1,141 @@
+#pragma once
+
+// What the shelf commands share: one buffer between them and the stream,
+// a JSON writer that streams, and the walk over the files with its problems.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// Collects output and hands it to the stream in large writes: a shelf's
+// results run to hundreds of thousands of short lines, and each trip
+// through the stream costs more than the bytes it carries.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::ostream& out) : out_(out), bytes_(new char[kCapacity]) {}
+    ~OutputBuffer() { Flush(); }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    OutputBuffer& operator<<(std::string_view text)
+    {
+        if (text.size() > kCapacity - used_) {
+            Flush();
+            if (text.size() > kCapacity) {
+                out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                return *this;
+            }
+        }
+        // Most pieces are a few bytes long: a plain loop beats a call to memmove.
+        char* to = bytes_.get() + used_;
+        if (text.size() <= 16) {
+            for (const char c : text) *to++ = c;
+        } else {
+            std::copy(text.begin(), text.end(), to);
+        }
+        used_ += text.size();
+        return *this;
+    }
+    OutputBuffer& operator<<(char c)
+    {
+        if (used_ == kCapacity) Flush();
+        bytes_[used_++] = c;
+        return *this;
+    }
+    OutputBuffer& operator<<(std::int64_t number);
+
+    void Flush();
+
+private:
+    static constexpr std::size_t kCapacity = 1 << 16;
+    std::ostream& out_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+};
+
+// Appends `text` as a JSON string, quotes included, escaped as `tone --json`
+// escapes. `text` is UTF-8; bytes that are not (a path may hold any) become
+// U+FFFD, so the document always parses.
+void AppendJsonString(OutputBuffer& out, std::string_view text);
+
+// The same for Latin-1 text, each byte one character.
+void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1);
+
+// Latin-1 text for a terminal, as Latin1ToPrintableUtf8 gives it, without
+// making a string of it where it is plain printable ASCII.
+void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1);
+
+// Writes one JSON value as it goes: compact on one line, or indented by two
+// blanks with one member a line.
+class JsonWriter {
+public:
+    JsonWriter(OutputBuffer& out, bool indent) : out_(out), indent_(indent) {}
+
+    JsonWriter& Key(std::string_view key);  // ASCII that needs no escape
+    JsonWriter& String(std::string_view utf8);
+    JsonWriter& Latin1(std::string_view latin1);
+    JsonWriter& Number(std::int64_t number);
+    JsonWriter& Bool(bool value);
+    JsonWriter& Null();
+    // {"text": latin1, "color": color}, color null when empty, laid out as
+    // any object: a dump writes 280,000 of them, and this way each costs a
+    // few appends instead of a walk through every bracket and member.
+    JsonWriter& TextAndColor(std::string_view latin1, std::string_view color);
+    JsonWriter& BeginObject() { return Open('{'); }
+    JsonWriter& EndObject() { return Close('}'); }
+    JsonWriter& BeginArray() { return Open('['); }
+    JsonWriter& EndArray() { return Close(']'); }
+
+private:
+    JsonWriter& Open(char bracket);
+    JsonWriter& Close(char bracket);
+    void BeforeValue();
+    void NewLine();
+
+    OutputBuffer& out_;
+    bool indent_;
+    std::vector<unsigned char> hasMembers_;  // one per open bracket: 1 once it holds a member
+    bool afterKey_ = false;
+};
+
+// The kind's extension word, as --kind takes it: "lib", "snd", "d10", "syx".
+std::string_view KindWord(SoundFileKind kind);
+
+// The files under the PATH arguments, each read in turn into one image.
+// Problems go to stderr as one line each, after the output so far, and make
+// the run's exit code 2; the walk goes on.
+class ShelfRun {
+public:
+    ShelfRun(const Session& session, const GlobalOptions& global, OutputBuffer& out)
+        : session_(session), global_(global), out_(out), image_(std::make_unique<FileImage>())
+    {
+    }
+
+    using FileHandler = std::function<void(const std::string& path, SoundFileKind kind, const FileImage& image)>;
+    void Walk(const std::vector<std::string>& paths, const FileHandler& handler);
+
+    void Problem(const std::string& message);
+    bool Failed() const { return failed_; }
+
+private:
+    void Read(const std::string& path, SoundFileKind kind, const FileHandler& handler);
+
+    const Session& session_;
+    const GlobalOptions& global_;
+    OutputBuffer& out_;
+    std::unique_ptr<FileImage> image_;
+    bool failed_ = false;
+};
+
+// A --kind the tool does not know is a mistyped command line: stops the run
+// before anything is read.
+void RefuseUnknownKind(const GlobalOptions& global);

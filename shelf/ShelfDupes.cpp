@@ -1,0 +1,182 @@
+#include "shelf/ShelfDupes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "shelf/NamePattern.h"
+#include "shelf/ShelfFile.h"
+#include "sound/ToneRecord.h"
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    x ^= x >> 33;
+    return x;
+}
+
+std::uint64_t RotateLeft(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+
+std::string_view NameView(const std::array<char, 10>& name)
+{
+    return {name.data(), static_cast<std::size_t>(std::find(name.begin(), name.end(), '\0') - name.begin())};
+}
+
+}  // namespace
+
+std::array<std::uint64_t, 2> ToneFingerprint(const std::uint8_t* toneBytes)
+{
+    // Two lanes of 64 bits, each word fed into both with different
+    // multipliers, so that a change cancelling out in one lane shows in the other.
+    std::uint64_t a = 0x9E3779B97F4A7C15ull;
+    std::uint64_t b = 0xD6E8FEB86659FD93ull;
+    std::size_t i = 0;
+    for (; i + 8 <= kToneRecordSize; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, toneBytes + i, 8);
+        a = RotateLeft(a ^ (word * 0x87C37B91114253D5ull), 31) * 0x4CF5AD432745937Full;
+        b = RotateLeft(b ^ (word * 0x52DCE729DA3ED7C3ull), 27) * 0x38495AB5ull + a;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, toneBytes + i, kToneRecordSize - i);
+    a ^= tail * 0x87C37B91114253D5ull;
+    b ^= tail * 0x52DCE729DA3ED7C3ull;
+    return {Mix(a + kToneRecordSize), Mix(b ^ a)};
+}
+
+void DupeIndex::AddFile(std::uint32_t file, const FileImage& image, SoundFileKind kind)
+{
+    ForEachHeldTone(image, kind, [&](int n, const ToneSlot& slot) {
+        Record record{};
+        const auto print = ToneFingerprint(slot.data());
+        record.print[0] = print[0];
+        record.print[1] = print[1];
+        record.file = file;
+        record.tone = static_cast<std::uint16_t>(n);
+        const std::string name = ShownToneName(slot);
+        std::copy(name.begin(), name.end(), record.name.begin());
+        records_.push_back(record);
+    });
+}
+
+ShelfTone DupeIndex::ToneOf(const Record& record)
+{
+    return {record.file, record.tone, std::string(NameView(record.name))};
+}
+
+namespace {
+
+template <typename Record>
+bool SamePrint(const Record& a, const Record& b)
+{
+    return a.print[0] == b.print[0] && a.print[1] == b.print[1];
+}
+
+template <typename Group>
+void SortByFirstTone(std::vector<Group>& groups, const std::vector<ShelfTone>& (*tonesOf)(const Group&))
+{
+    std::sort(groups.begin(), groups.end(), [tonesOf](const Group& a, const Group& b) {
+        const ShelfTone& x = tonesOf(a).front();
+        const ShelfTone& y = tonesOf(b).front();
+        return std::tie(x.file, x.tone) < std::tie(y.file, y.tone);
+    });
+}
+
+// Records are added in file and tone order, so a record's index is its
+// place on the shelf. Both sections sort 16-byte keys that carry the index,
+// rather than the records through their indexes: on 640,000 tones the
+// sort then runs in the cache instead of waiting on memory.
+struct SortKey {
+    std::uint64_t high;
+    std::uint64_t low;  // ends in the record's index
+    bool operator<(const SortKey& other) const { return std::tie(high, low) < std::tie(other.high, other.low); }
+};
+
+std::uint32_t IndexOf(const SortKey& key) { return static_cast<std::uint32_t>(key.low); }
+
+}  // namespace
+
+std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
+{
+    std::vector<SortKey> keys(records_.size());
+    for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
+    std::sort(keys.begin(), keys.end());
+
+    std::vector<IdenticalGroup> groups;
+    std::vector<std::uint32_t> run;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end].high == keys[i].high) ++end;
+        if (end - i > 1) {
+            // The second half of the fingerprint splits what the first half
+            // alone would join.
+            run.clear();
+            for (std::size_t k = i; k < end; ++k) run.push_back(IndexOf(keys[k]));
+            std::stable_sort(run.begin(), run.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return records_[a].print[1] < records_[b].print[1];
+            });
+            for (std::size_t s = 0; s < run.size();) {
+                std::size_t e = s + 1;
+                while (e < run.size() && records_[run[e]].print[1] == records_[run[s]].print[1]) ++e;
+                if (e - s > 1) {
+                    IdenticalGroup group;
+                    for (std::size_t k = s; k < e; ++k) group.copies.push_back(ToneOf(records_[run[k]]));
+                    groups.push_back(std::move(group));
+                }
+                s = e;
+            }
+        }
+        i = end;
+    }
+    SortByFirstTone<IdenticalGroup>(groups, [](const IdenticalGroup& g) -> const std::vector<ShelfTone>& { return g.copies; });
+    return groups;
+}
+
+std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
+{
+    // The folded name, ten bytes, as the key's first 80 bits, in byte order.
+    std::vector<SortKey> keys;
+    keys.reserve(records_.size());
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+        const Record& record = records_[i];
+        if (record.name[0] == '\0') continue;  // nothing shown, nothing to share
+        std::uint64_t high = 0;
+        for (std::size_t k = 0; k < 8; ++k) high = high << 8 | static_cast<unsigned char>(FoldCase(record.name[k]));
+        const std::uint64_t tail = static_cast<std::uint64_t>(static_cast<unsigned char>(FoldCase(record.name[8]))) << 8 |
+                                   static_cast<unsigned char>(FoldCase(record.name[9]));
+        keys.push_back({high, tail << 32 | i});
+    }
+    std::sort(keys.begin(), keys.end());
+
+    std::vector<SameNameGroup> groups;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end].high == keys[i].high && keys[end].low >> 32 == keys[i].low >> 32) ++end;
+        bool differs = false;
+        for (std::size_t k = i + 1; k < end && !differs; ++k)
+            differs = !SamePrint(records_[IndexOf(keys[i])], records_[IndexOf(keys[k])]);
+        if (differs) {
+            SameNameGroup group;
+            // "INIT TONE" may stand on every bank of a shelf, each different.
+            std::map<std::pair<std::uint64_t, std::uint64_t>, int> variants;
+            for (std::size_t k = i; k < end; ++k) {
+                const Record& record = records_[IndexOf(keys[k])];
+                const auto known =
+                    variants.try_emplace({record.print[0], record.print[1]}, static_cast<int>(variants.size()) + 1);
+                group.tones.push_back(ToneOf(record));
+                group.variant.push_back(known.first->second);
+            }
+            groups.push_back(std::move(group));
+        }
+        i = end;
+    }
+    SortByFirstTone<SameNameGroup>(groups, [](const SameNameGroup& g) -> const std::vector<ShelfTone>& { return g.tones; });
+    return groups;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+
+// One tone somewhere on the shelf. `file` is the caller's number for the
+// file, counted in the order the files were added.
+struct ShelfTone {
+    std::uint32_t file = 0;
+    int tone = 0;
+    std::string name;  // Latin-1, as ShownToneName gives it
+};
+
+// Tones whose 246 tone bytes are the same, in file and tone order.
+struct IdenticalGroup {
+    std::vector<ShelfTone> copies;
+};
+
+// Tones of one name (compared as `find` does, without regard to case) that
+// do not all hold the same data. `variant[i]` numbers the data of tones[i]:
+// equal numbers, equal bytes; 1 is the data of the first tone.
+struct SameNameGroup {
+    std::vector<ShelfTone> tones;
+    std::vector<int> variant;
+};
+
+// The duplicates of a whole shelf, fed one file at a time so that no file's
+// bytes outlive its turn. Each tone leaves a 32-byte record: a 128-bit
+// fingerprint of its bytes, where it is and its name. Groups come in the
+// order of their first tone (file, then tone number).
+class DupeIndex {
+public:
+    void AddFile(std::uint32_t file, const FileImage& image, SoundFileKind kind);
+
+    std::vector<IdenticalGroup> IdenticalGroups() const;
+    std::vector<SameNameGroup> SameNameGroups() const;
+
+    std::size_t ToneCount() const { return records_.size(); }
+
+private:
+    struct Record {
+        std::uint64_t print[2];
+        std::uint32_t file;
+        std::uint16_t tone;
+        std::array<char, 10> name;  // the shown name, padded with code 0
+    };
+    static_assert(sizeof(Record) == 32);
+
+    static ShelfTone ToneOf(const Record& record);
+    std::vector<Record> records_;
+};
+
+// The fingerprint of the 246 tone bytes. Two different tones share one with
+// odds far below those of a disk returning a wrong byte.
+std::array<std::uint64_t, 2> ToneFingerprint(const std::uint8_t* toneBytes);

@@ -1,0 +1,33 @@
+#include "shelf/ShelfFile.h"
+
+#include "viewer/ToneView.h"
+
+std::optional<std::string> LoadShelfFile(const std::string& path, SoundFileKind /*kind*/, FileImage& image)
+{
+    return LoadFileImage(path, image);
+}
+
+std::int64_t ShelfToneAddress(SoundFileKind kind, std::int64_t toneNumber)
+{
+    return DisplayToneAddress({kind, KindData(kind).dataOffset, toneNumber, 0});
+}
+
+int ShelfToneCount(SoundFileKind kind) { return KindData(kind).toneCount; }
+
+namespace {
+
+std::string WithoutTrailingBlanks(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+}  // namespace
+
+std::string ShownToneName(const ToneSlot& slot)
+{
+    const std::string name = ToneName(slot);
+    return WithoutTrailingBlanks(std::string_view(name).substr(0, name.find('\0')));
+}
+
+std::string ShownPatchName(std::string_view listName) { return WithoutTrailingBlanks(listName); }

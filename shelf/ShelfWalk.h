@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sound/SoundFileKind.h"
+
+struct ShelfVisitor {
+    // A sound file met in a folder, with its extension's kind.
+    std::function<void(const std::string& path, SoundFileKind kind)> file;
+    // A path named as it is that is not a folder: its kind is the caller's
+    // to tell (an option may override the extension), and a missing file is
+    // the reader's to report.
+    std::function<void(const std::string& path)> namedFile;
+    // Something named or met that cannot be walked or told apart; the walk
+    // goes on with the rest.
+    std::function<void(const std::string& message)> problem;
+};
+
+// Visits the sound files under `paths`, in order. A folder is walked
+// recursively, its entries in byte order of their names, so the same shelf
+// always comes out in the same order; files of other extensions in it are
+// skipped without a word, and links to folders are not followed (a link
+// back up would never end). Only one folder's listing is held at a time, so
+// a shelf of any size walks in the same memory.
+void WalkShelf(const std::vector<std::string>& paths, const ShelfVisitor& visitor);
