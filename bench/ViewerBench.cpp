@@ -1,7 +1,8 @@
 // What the user waits for in the viewer: after a partial button's click, the
-// file read anew, the panel worked out and every field painted; after the
-// error check of a library that is all damage, its 650,000 lines shown, and
-// then scrolling, typing and saving in that list.
+// file read anew, the panel worked out and every field painted, with the
+// envelope window open and closed; after the error check of a library that is
+// all damage, its 650,000 lines shown, and then scrolling, typing and saving
+// in that list.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,11 +22,15 @@
 #include "gui/WidgetKit.h"
 #include "gui/Startup.h"
 #include "gui/ErrorListView.h"
+#include "gui/EnvelopeView.h"
+#include "gui/ViewerWindow.h"
 #include "support/FakePrompts.h"
 
 namespace {
 
-void BM_PartialButtonClickUntilPainted(benchmark::State& benchState)
+// With the envelope window open, each click also works out its picture and
+// paints it; closed, the viewer still hands the window every picture.
+void PartialClicksUntilPainted(benchmark::State& benchState, bool envelopesOpen)
 {
     TempDir dir;
     const std::string path = WriteBusyLibrary(dir);
@@ -37,6 +42,10 @@ void BM_PartialButtonClickUntilPainted(benchmark::State& benchState)
     prompts.answers.push_back(path);
     windows.Start->btnSyLib->click();
     if (!windows.Viewer->isVisible() || !prompts.messages.empty()) benchState.SkipWithError("the library did not open");
+    if (envelopesOpen) {
+        windows.Viewer->btnEnvelopes->click();
+        if (!windows.Viewer->Envelopes->isVisible()) benchState.SkipWithError("the envelope window did not open");
+    }
 
     int partial = 0;
     for (auto _ : benchState) {
@@ -45,10 +54,16 @@ void BM_PartialButtonClickUntilPainted(benchmark::State& benchState)
         partial = (partial + 1) % 4;
         windows.Viewer->rbPart[static_cast<std::size_t>(partial)]->click();
         windows.Viewer->repaint();
+        if (envelopesOpen) windows.Viewer->Envelopes->repaint();
     }
     if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
 }
+
+void BM_PartialButtonClickUntilPainted(benchmark::State& benchState) { PartialClicksUntilPainted(benchState, false); }
 BENCHMARK(BM_PartialButtonClickUntilPainted)->Unit(benchmark::kMicrosecond);
+
+void BM_PartialButtonClickWithEnvelopesOpen(benchmark::State& benchState) { PartialClicksUntilPainted(benchState, true); }
+BENCHMARK(BM_PartialButtonClickWithEnvelopesOpen)->Unit(benchmark::kMicrosecond);
 
 double PeakMegabytes()
 {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
 #include "sound/FileWrite.h"
 #include "sound/ToneRecord.h"
 #include "viewer/EnvelopePicture.h"
 #include "viewer/EnvelopeSvg.h"
 #include "viewer/Envelopes.h"
+#include "viewer/ToneEnvelopes.h"
 
 namespace {
 
@@ -24,23 +23,6 @@ struct EnvelopesOptions {
     std::optional<std::string> svg;
     bool json = false;
 };
-
-// The name as the viewer's name field shows it, without the blanks that pad
-// it to ten: a caption, not a field to compare.
-std::string ShownName(const ToneSlot& slot)
-{
-    std::string name = ToneName(slot);
-    name.resize(std::min(name.find('\0'), name.size()));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-std::string Heading(const ToneInputs& inputs, const ToneSlot& slot, bool empty)
-{
-    const std::string name = empty ? "an empty slot" : "\"" + Latin1ToPrintableUtf8(ShownName(slot)) + "\"";
-    return "Tone " + std::to_string(inputs.toneNumber) + ", " + name + ", partial " +
-           std::to_string(inputs.partialIndex + 1);
-}
 
 const char* RoleWord(PointRole role)
 {
@@ -97,8 +79,7 @@ int RunEnvelopes(const Session& session, const GlobalOptions& global, const Enve
 
     // Saved before anything is printed, so a failed save prints nothing.
     if (options.svg) {
-        const std::string heading = Heading(inputs, slot, empty);
-        const EnvelopePicture picture = envelopes ? BuildEnvelopePicture(*envelopes, heading) : EmptyEnvelopePicture(heading);
+        const EnvelopePicture picture = ShownEnvelopePicture(image, inputs);
         if (const auto message = ReplaceFileMadeFrom(options.file, *options.svg, FormatEnvelopeSvg(picture)))
             StopForFile(*message);
     }

@@ -129,6 +129,10 @@ void ViewerWindow::BuildTonePanel()
     }
     rbPart1 = rbPart[0];
     rbPart1->setChecked(true);
+    // In the free end of the partial row, where nothing of the panel moves for it.
+    btnEnvelopes = MakeButton(Panel1, "btnEnvelopes", QStringLiteral("Envelopes..."), 561, 89, 97, 22);
+    btnEnvelopes->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+    btnEnvelopes->setFocusPolicy(Qt::ClickFocus);
 
     LabelSemantic = sectionLabel("LabelSemantic", "Semantic:", 9, 383);
     constexpr int semanticLefts[4] = {104, 240, 376, 512};

@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/Prompts.h"
 #include "check/ErrorCheck.h"
+#include "gui/EnvelopeView.h"
 #include "gui/ErrorListView.h"
 #include "gui/ListWindow.h"
 #include "gui/WidgetKit.h"
@@ -23,6 +24,7 @@
 #include "sound/FileRead.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
+#include "viewer/ToneEnvelopes.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     BuildNavigationPanels();
 
     BuildErrorList();
+    Envelopes = new EnvelopeView(this);
 
     // Fields by the order the core hands them over, so painting needs no look-up.
     const auto& names = ToneViewFieldNames();
@@ -81,6 +84,7 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     connect(btnErrCheck, &QPushButton::clicked, this, &ViewerWindow::btnErrCheckClick);
     connect(btnErrCalc, &QPushButton::clicked, this, &ViewerWindow::btnErrCalcClick);
     connect(btnSaveErrorsToFile, &QPushButton::clicked, this, &ViewerWindow::btnSaveErrorsToFileClick);
+    connect(btnEnvelopes, &QPushButton::clicked, this, &ViewerWindow::btnEnvelopesClick);
     // Both number fields answer typing only: code that sets them calls what
     // should follow itself (SetToneNumber), and emptying the calculator after
     // a message must not ask again.
@@ -135,13 +139,19 @@ void ViewerWindow::Paint(const ToneView& view)
             if (field->palette().color(QPalette::Text) != color) SetTextColor(field, color);
         }
     }
+    // Every display comes through here, so the picture cannot fall behind the fields.
+    Envelopes->SetPicture(ShownEnvelopePicture(
+        state_.Image, {state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex}));
 }
 
 void ViewerWindow::btnClearPamsClick()
 {
     // Only texts change: the colours of the last display stay.
     for (QLineEdit* field : clearedFields_) field->clear();
+    Envelopes->SetPicture(NoToneEnvelopePicture());
 }
+
+void ViewerWindow::btnEnvelopesClick() { Envelopes->ShowOver(this); }
 
 void ViewerWindow::btnChooseClick()
 {

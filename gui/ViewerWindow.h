@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class EnvelopeView;
 class ErrorListView;
 class ListWindow;
 class QPushButton;
@@ -58,6 +59,7 @@ public:
     void btnErrCheckClick();
     void btnErrCalcClick();
     void btnSaveErrorsToFileClick();
+    void btnEnvelopesClick();
     void FormClose();
 
     QFrame* Panel1;
@@ -112,6 +114,10 @@ public:
     QLineEdit* StAdr;
 
     ErrorListView* Memo1;  // the error list
+
+    // Beside the partial buttons, the window of the partial's envelopes.
+    QPushButton* btnEnvelopes;
+    EnvelopeView* Envelopes;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

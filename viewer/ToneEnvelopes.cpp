@@ -1,0 +1,37 @@
+#include "viewer/ToneEnvelopes.h"
+
+#include <algorithm>
+
+#include "sound/Latin1.h"
+#include "viewer/Envelopes.h"
+
+namespace {
+
+// A caption, not a field to compare: up to the first code 0, trailing blanks gone.
+std::string ShownName(const ToneSlot& slot)
+{
+    std::string name = ToneName(slot);
+    name.resize(std::min(name.find('\0'), name.size()));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+std::string EnvelopeHeading(const ToneInputs& inputs, const ToneSlot& slot)
+{
+    const std::string name = IsEmptySlot(slot) ? "an empty slot" : "\"" + Latin1ToPrintableUtf8(ShownName(slot)) + "\"";
+    return "Tone " + std::to_string(inputs.toneNumber) + ", " + name + ", partial " +
+           std::to_string(inputs.partialIndex + 1);
+}
+
+EnvelopePicture ShownEnvelopePicture(const FileImage& image, const ToneInputs& inputs)
+{
+    // Tone 0 lies before the first tone: empty, as the panel shows it.
+    const ToneSlot slot = inputs.toneNumber >= 1 ? ReadToneSlot(image, DisplayToneAddress(inputs)) : ToneSlot{};
+    const std::string heading = EnvelopeHeading(inputs, slot);
+    if (IsEmptySlot(slot)) return EmptyEnvelopePicture(heading);
+    return BuildEnvelopePicture(BuildEnvelopes(slot, std::clamp(inputs.partialIndex, 0, kPartialCount - 1)), heading);
+}
+
+EnvelopePicture NoToneEnvelopePicture() { return EmptyEnvelopePicture("No tone shown"); }
