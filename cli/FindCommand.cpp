@@ -22,13 +22,16 @@ struct FindOptions {
 // name nor a path can hold a tab here (control bytes are printed as \xHH).
 void PrintHitLine(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)
 {
-    out << PrintablePath(path) << '\t' << KindWord(kind) << '\t';
+    AppendPrintablePath(out, path);
+    out << '\t' << KindWord(kind) << '\t';
     if (hit.patch) {
         out << PatchNumber(hit.number);
     } else {
         out << static_cast<std::int64_t>(hit.number);
     }
-    out << '\t' << Latin1ToPrintableUtf8(hit.name) << '\n';
+    out << '\t';
+    AppendPrintableLatin1(out, hit.name);
+    out << '\n';
 }
 
 void PrintHitJson(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)

@@ -74,6 +74,9 @@ void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1);
 // making a string of it where it is plain printable ASCII.
 void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1);
 
+// A path for a terminal, as PrintablePath gives it, likewise.
+void AppendPrintablePath(OutputBuffer& out, std::string_view path);
+
 // Writes one JSON value as it goes: compact on one line, or indented by two
 // blanks with one member a line.
 class JsonWriter {
