@@ -121,31 +121,14 @@ void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
     out << latin1.substr(plain) << '"';
 }
 
-namespace {
-
-bool PlainAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-}  // namespace
-
 void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1)
 {
-    if (PlainAscii(latin1)) {
-        out << latin1;
-    } else {
-        out << Latin1ToPrintableUtf8(latin1);
-    }
+    if (!out.AppendIfPlain(latin1)) out << Latin1ToPrintableUtf8(latin1);
 }
 
 void AppendPrintablePath(OutputBuffer& out, std::string_view path)
 {
-    if (PlainAscii(path)) {
-        out << path;
-    } else {
-        out << PrintablePath(path);
-    }
+    if (!out.AppendIfPlain(path)) out << PrintablePath(path);
 }
 
 void JsonWriter::NewLine()

@@ -105,8 +105,11 @@ void DupeIndex::CompareCandidates(const Reread& reread)
     std::vector<SortKey> keys(records_.size());
     for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
     std::sort(keys.begin(), keys.end());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates;  // record, group
-    std::uint32_t groupCount = 0;
+    // For each record, its candidate group, or kNone: marked in place
+    // rather than sorted, as the records already stand in file order.
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    std::vector<std::uint32_t> groupOf(records_.size(), kNone);
+    std::vector<std::uint32_t> left;  // per group, its candidates not yet compared
     std::vector<std::uint32_t> run;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
@@ -123,8 +126,8 @@ void DupeIndex::CompareCandidates(const Reread& reread)
                 std::size_t e = s + 1;
                 while (e < run.size() && records_[run[e]].print[1] == records_[run[s]].print[1]) ++e;
                 if (e - s > 1) {
-                    for (std::size_t k = s; k < e; ++k) candidates.emplace_back(run[k], groupCount);
-                    ++groupCount;
+                    for (std::size_t k = s; k < e; ++k) groupOf[run[k]] = static_cast<std::uint32_t>(left.size());
+                    left.push_back(static_cast<std::uint32_t>(e - s));
                 }
                 s = e;
             }
@@ -132,48 +135,42 @@ void DupeIndex::CompareCandidates(const Reread& reread)
         i = end;
     }
     keys = {};
-    std::sort(candidates.begin(), candidates.end());
 
     firstCopy_.resize(records_.size());
     std::iota(firstCopy_.begin(), firstCopy_.end(), 0u);
     // Each group's contents met so far, with the first record holding each.
     // Files come in order, so that first record is the first on the shelf.
+    // A group's contents go as soon as its last candidate is met.
     struct Content {
         std::array<std::uint8_t, kToneRecordSize> bytes;
         std::uint32_t first;
     };
-    std::vector<std::vector<Content>> contents(groupCount);
-    // A group's contents go as soon as its last candidate is met.
-    std::vector<std::uint32_t> left(groupCount, 0);
-    for (const auto& candidate : candidates) ++left[candidate.second];
-    for (std::size_t i = 0; i < candidates.size();) {
-        const std::uint32_t file = records_[candidates[i].first].file;
-        std::size_t end = i + 1;
-        while (end < candidates.size() && records_[candidates[end].first].file == file) ++end;
-        SoundFileKind kind{};
-        if (const FileImage* image = reread(file, kind)) {
-            for (std::size_t k = i; k < end; ++k) {
-                const auto [index, group] = candidates[k];
-                const ToneSlot slot = ReadToneSlot(*image, ShelfToneAddress(kind, records_[index].tone));
-                auto& known = contents[group];
-                const auto same = std::find_if(known.begin(), known.end(), [&](const Content& content) {
-                    return std::equal(content.bytes.begin(), content.bytes.end(), slot.begin());
-                });
-                if (same != known.end()) {
-                    firstCopy_[index] = same->first;
-                } else {
-                    Content content;
-                    std::copy_n(slot.begin(), kToneRecordSize, content.bytes.begin());
-                    content.first = index;
-                    known.push_back(content);
-                }
+    std::vector<std::vector<Content>> contents(left.size());
+    const FileImage* image = nullptr;
+    SoundFileKind kind{};
+    std::uint32_t current = kNone;
+    for (std::uint32_t index = 0; index < records_.size(); ++index) {
+        const std::uint32_t group = groupOf[index];
+        if (group == kNone) continue;
+        if (records_[index].file != current) {
+            current = records_[index].file;
+            image = reread(current, kind);
+        }
+        auto& known = contents[group];
+        if (image) {
+            const ToneSlot slot = ReadToneSlot(*image, ShelfToneAddress(kind, records_[index].tone));
+            const auto same = std::find_if(known.begin(), known.end(), [&](const Content& content) {
+                return std::equal(content.bytes.begin(), content.bytes.end(), slot.begin());
+            });
+            if (same != known.end()) {
+                firstCopy_[index] = same->first;
+            } else {
+                Content& content = known.emplace_back();
+                std::copy_n(slot.begin(), kToneRecordSize, content.bytes.begin());
+                content.first = index;
             }
         }
-        for (std::size_t k = i; k < end; ++k) {
-            const std::uint32_t group = candidates[k].second;
-            if (--left[group] == 0) std::vector<Content>().swap(contents[group]);
-        }
-        i = end;
+        if (--left[group] == 0) std::vector<Content>().swap(known);
     }
     compared_ = true;
 }
