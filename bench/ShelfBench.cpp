@@ -15,10 +15,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/ToneRecord.h"
@@ -117,6 +121,14 @@ private:
     TempDir dir_;
 };
 
+// TONALYX_CLI names another build of the tool to measure, so that two
+// versions meet the same shelf and the same load.
+std::string ToolPath()
+{
+    const char* other = std::getenv("TONALYX_CLI");
+    return other && *other ? other : TONALYX_CLI_PATH;
+}
+
 struct Run {
     bool ok;
     int exitCode;
@@ -149,7 +161,7 @@ Run Spawn(std::vector<std::string> args, const std::string& sink)
 
 void RunTool(benchmark::State& state, std::vector<std::string> args, int expectedCode, const std::string& sink)
 {
-    args.insert(args.begin(), TONALYX_CLI_PATH);
+    args.insert(args.begin(), ToolPath());
     long maxRss = 0;
     double cpu = 0;
     for (auto _ : state) {
@@ -186,22 +198,37 @@ void BM_DupesOverShelf(benchmark::State& state)
 }
 BENCHMARK(BM_DupesOverShelf)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---- output paths: each command at a large output, then `cat` writing
-// the very bytes it wrote into the same kind of sink ----
+// ---- output paths: each command at an output large enough that the
+// tool's start (about 6 ms) is noise, against cat(1) writing the very bytes
+// it wrote into the same kind of sink. Tool and cat take turns within one
+// benchmark, so that both meet the same load on a shared machine, and the
+// figures are medians of the turns.
+//
+// find and dupes also read the shelf, which cat does not: their baseline is
+// cat's copy plus the cost of reading the same files, measured as a find
+// that matches nothing over the same paths. `net_ratio` is what is left of
+// the tool's time after the reading, over cat's; `ratio` is the plain
+// tool / cat. ----
 
 struct OutputCase {
     const char* name;
     std::vector<std::string> args;
     int exitCode;
+    std::vector<std::string> readPaths;  // files the command reads besides writing; empty for one-file commands
 };
+
+// Every rule fails on every tone: 216,000 entries, 16.8 MB.
+std::string DamagedLibrary()
+{
+    static const std::string path = Shelf::Get().Dir().Write("damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
+    return path;
+}
 
 const std::vector<OutputCase>& OutputCases()
 {
     static const std::vector<OutputCase> cases = [] {
         const Shelf& shelf = Shelf::Get();
         const TempDir& dir = shelf.Dir();
-        // Every rule fails on every tone: 216,000 entries, 16.8 MB.
-        const std::string damaged = dir.Write("damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
         SoundFile library(SoundFileKind::Library);
         for (int n = 1; n <= 1000; ++n) {
             ToneBytes tone;
@@ -211,51 +238,119 @@ const std::vector<OutputCase>& OutputCases()
             library.Tone(n, tone);
         }
         const std::string full = dir.Write("full.lib", library.Bytes());
-        const std::string part = shelf.Folders(1000).front();
+        const std::string damaged = DamagedLibrary();
+        // 5,000 banks: 960,000 hits, about 70 MB of lines.
+        std::vector<std::string> banks = shelf.Folders(5000);
+        std::vector<std::string> findAll{"find", "*"};
+        findAll.insert(findAll.end(), banks.begin(), banks.end());
+        // 2,000 banks given twice: every tone a copy, about 20 MB.
+        const std::vector<std::string> once = shelf.Folders(2000);
+        std::vector<std::string> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        std::vector<std::string> dupes{"dupes"};
+        dupes.insert(dupes.end(), twice.begin(), twice.end());
+        std::vector<std::string> dupesJson = dupes;
+        dupesJson.push_back("--json");
         return std::vector<OutputCase>{
-            {"check", {"check", damaged}, 1},
-            {"find", {"find", "*", part}, 0},
-            {"dupes", {"dupes", part, part}, 0},  // every tone twice
-            {"diff", {"diff", full, damaged}, 1},
-            {"dump", {"dump", full}, 0},
-            {"dump --json", {"dump", full, "--json"}, 0},
+            {"check", {"check", damaged}, 1, {}},
+            {"find", findAll, 0, banks},
+            {"dupes", dupes, 0, twice},
+            {"dupes --json", dupesJson, 0, twice},
+            {"diff", {"diff", full, damaged}, 1, {}},
+            {"diff --json", {"diff", full, damaged, "--json"}, 1, {}},
+            {"dump", {"dump", full}, 0, {}},
+            {"dump --json", {"dump", full, "--json"}, 0, {}},
         };
     }();
     return cases;
 }
 
-void BM_CommandOutput(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    const OutputCase& c = OutputCases()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(c.name);
-    RunTool(state, c.args, c.exitCode, Sink("command.out"));
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// What writing the same bytes costs: the command's output, made once, copied
-// by cat(1) into the same sink.
-void BM_CatSameBytes(benchmark::State& state)
+struct Took {
+    double real;
+    double cpu;
+};
+
+Took Time(const std::vector<std::string>& args, const std::string& sink, int expectedCode, bool& ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const Run run = Spawn(args, sink);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ok = ok && run.ok && (expectedCode < 0 || run.exitCode == expectedCode);
+    return {took.count(), run.cpuSeconds};
+}
+
+// Medians of the real and the processor times, in ms, as counters named
+// `name`_ms and `name`_cpu_ms.
+std::pair<double, double> Report(benchmark::State& state, const std::string& name, const std::vector<Took>& times)
+{
+    std::vector<double> real;
+    std::vector<double> cpu;
+    for (const Took& t : times) {
+        real.push_back(t.real);
+        cpu.push_back(t.cpu);
+    }
+    const double realMs = Median(real) * 1000;
+    const double cpuMs = Median(cpu) * 1000;
+    state.counters[name + "_ms"] = realMs;
+    state.counters[name + "_cpu_ms"] = cpuMs;
+    return {realMs, cpuMs};
+}
+
+void BM_OutputPath(benchmark::State& state)
 {
     const OutputCase& c = OutputCases()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(c.name);
-    const std::string bytes = Sink("expected.out");
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), TONALYX_CLI_PATH);
-    if (Spawn(args, bytes).exitCode != c.exitCode) state.SkipWithError("tonalyx-cli did not end as expected");
-    double cpu = 0;
-    for (auto _ : state) {
-        const Run run = Spawn({"/bin/cat", bytes}, Sink("cat.out"));
-        if (!run.ok) state.SkipWithError("cannot run cat");
-        cpu += run.cpuSeconds;
+    std::vector<std::string> tool = c.args;
+    tool.insert(tool.begin(), ToolPath());
+    std::vector<std::string> read;
+    if (!c.readPaths.empty()) {
+        read = {ToolPath(), "find", "no name holds this"};
+        read.insert(read.end(), c.readPaths.begin(), c.readPaths.end());
     }
-    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    const std::string bytes = Sink("expected.out");
+    bool ok = true;
+    Time(tool, bytes, c.exitCode, ok);  // the bytes cat copies, and a warm cache
+    std::vector<Took> toolTimes;
+    std::vector<Took> catTimes;
+    std::vector<Took> readTimes;
+    for (auto _ : state) {
+        const Took t = Time(tool, Sink("command.out"), c.exitCode, ok);
+        toolTimes.push_back(t);
+        catTimes.push_back(Time({"/bin/cat", bytes}, Sink("cat.out"), 0, ok));
+        if (!read.empty()) readTimes.push_back(Time(read, Sink("read.out"), 0, ok));
+        state.SetIterationTime(t.real);
+    }
+    if (!ok || fs::file_size(Sink("command.out")) != fs::file_size(bytes)) {
+        state.SkipWithError("a run did not end as expected");
+        return;
+    }
+    // On a shared machine the real times carry other work's waits; the
+    // processor times, user and system, carry only the run's own.
+    const auto [toolMs, toolCpu] = Report(state, "tool", toolTimes);
+    const auto [catMs, catCpu] = Report(state, "cat", catTimes);
+    state.counters["ratio"] = toolMs / catMs;
+    state.counters["cpu_ratio"] = toolCpu / catCpu;
+    if (!readTimes.empty()) {
+        const auto [readMs, readCpu] = Report(state, "read", readTimes);
+        state.counters["net_ratio"] = (toolMs - readMs) / catMs;
+        state.counters["net_cpu_ratio"] = (toolCpu - readCpu) / catCpu;
+    }
     state.counters["out_MB"] = static_cast<double>(fs::file_size(bytes)) / 1e6;
 }
 
 void OutputArgs(benchmark::internal::Benchmark* b)
 {
-    for (int i = 0; i < 6; ++i) b->Arg(i);
+    // As many as OutputCases() holds; counted here so that registering
+    // does not generate the shelf.
+    for (int i = 0; i < 8; ++i) b->Arg(i);
 }
-BENCHMARK(BM_CommandOutput)->Apply(OutputArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CatSameBytes)->Apply(OutputArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OutputPath)->Apply(OutputArgs)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

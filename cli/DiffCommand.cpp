@@ -29,12 +29,35 @@ LoadedFile Load(const GlobalOptions& global, const std::string& path)
     return file;
 }
 
-std::string Name(std::string_view latin1) { return "\"" + Latin1ToPrintableUtf8(latin1) + "\""; }
-
-std::string Item(const OneSided& item)
+void Name(OutputBuffer& out, std::string_view latin1)
 {
-    return (item.patch ? "patch " + PatchNumber(item.number) : "tone " + std::to_string(item.number)) + "  " +
-           Name(item.name);
+    out << '"';
+    AppendPrintableLatin1(out, latin1);
+    out << '"';
+}
+
+void Item(OutputBuffer& out, const OneSided& item)
+{
+    if (item.patch) {
+        out << "patch " << PatchNumber(item.number);
+    } else {
+        out << "tone " << static_cast<std::int64_t>(item.number);
+    }
+    out << "  ";
+    Name(out, item.name);
+}
+
+// As ChangeLine gives it, without making a string of it: a diff of two
+// libraries that differ everywhere writes 200,000 of them.
+void Change(OutputBuffer& out, const ParamChange& change)
+{
+    AppendPrintableLatin1(out, change.caption);
+    out << "  ";
+    AppendPrintableLatin1(out, change.from);
+    if (change.from == change.to) out << " (" << static_cast<std::int64_t>(change.fromByte) << ')';
+    out << " -> ";
+    AppendPrintableLatin1(out, change.to);
+    if (change.from == change.to) out << " (" << static_cast<std::int64_t>(change.toByte) << ')';
 }
 
 // Read as a person reads diff(1): the two files, then one block per tone,
@@ -46,8 +69,12 @@ public:
     void Tone(const ToneChange& tone)
     {
         Header();
-        out_ << "tone " << static_cast<std::int64_t>(tone.tone) << "  " << Name(tone.nameA);
-        if (tone.nameA != tone.nameB) out_ << " -> " << Name(tone.nameB);
+        out_ << "tone " << static_cast<std::int64_t>(tone.tone) << "  ";
+        Name(out_, tone.nameA);
+        if (tone.nameA != tone.nameB) {
+            out_ << " -> ";
+            Name(out_, tone.nameB);
+        }
         out_ << '\n';
         for (const ParamChange& change : tone.changes) {
             if (change.partial == 0) {
@@ -55,7 +82,7 @@ public:
             } else {
                 out_ << "  partial " << static_cast<std::int64_t>(change.partial) << "  ";
             }
-            AppendPrintableLatin1(out_, ChangeLine(change));
+            Change(out_, change);
             out_ << '\n';
         }
     }
@@ -64,10 +91,23 @@ public:
     {
         if (diff.Same()) return;
         Header();
-        for (const PatchChange& patch : diff.patches)
-            out_ << "patch " << PatchNumber(patch.patch) << "  " << Name(patch.nameA) << " -> " << Name(patch.nameB) << '\n';
-        for (const OneSided& item : diff.onlyA) out_ << "only in A  " << Item(item) << '\n';
-        for (const OneSided& item : diff.onlyB) out_ << "only in B  " << Item(item) << '\n';
+        for (const PatchChange& patch : diff.patches) {
+            out_ << "patch " << PatchNumber(patch.patch) << "  ";
+            Name(out_, patch.nameA);
+            out_ << " -> ";
+            Name(out_, patch.nameB);
+            out_ << '\n';
+        }
+        for (const OneSided& item : diff.onlyA) {
+            out_ << "only in A  ";
+            Item(out_, item);
+            out_ << '\n';
+        }
+        for (const OneSided& item : diff.onlyB) {
+            out_ << "only in B  ";
+            Item(out_, item);
+            out_ << '\n';
+        }
     }
 
 private:
@@ -75,8 +115,12 @@ private:
     {
         if (headed_) return;
         headed_ = true;
-        out_ << "--- " << PrintablePath(a_.path) << " (" << KindData(a_.kind).name << ")\n";
-        out_ << "+++ " << PrintablePath(b_.path) << " (" << KindData(b_.kind).name << ")\n";
+        out_ << "--- ";
+        AppendPrintablePath(out_, a_.path);
+        out_ << " (" << KindData(a_.kind).name << ")\n";
+        out_ << "+++ ";
+        AppendPrintablePath(out_, b_.path);
+        out_ << " (" << KindData(b_.kind).name << ")\n";
     }
 
     OutputBuffer& out_;

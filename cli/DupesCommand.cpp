@@ -6,6 +6,7 @@
 #include "sound/Latin1.h"
 #include "cli/ShelfOutput.h"
 #include "shelf/ShelfDupes.h"
+#include "shelf/ShelfFile.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ struct ShelfFiles {
 
 void PrintToneFields(OutputBuffer& out, const ShelfFiles& files, const ShelfTone& tone)
 {
-    out << PrintablePath(files.paths[tone.file]) << '\t' << KindWord(files.kinds[tone.file]) << '\t'
-        << static_cast<std::int64_t>(tone.tone) << '\t' << Latin1ToPrintableUtf8(tone.name);
+    AppendPrintablePath(out, files.paths[tone.file]);
+    out << '\t' << KindWord(files.kinds[tone.file]) << '\t' << static_cast<std::int64_t>(tone.tone) << '\t';
+    AppendPrintableLatin1(out, tone.name);
 }
 
 void WriteTone(JsonWriter& json, const ShelfFiles& files, const ShelfTone& tone)
@@ -99,6 +101,15 @@ int RunDupes(const Session& session, const GlobalOptions& global, const DupesOpt
         index.AddFile(static_cast<std::uint32_t>(files.paths.size()), image, kind);
         files.paths.push_back(path);
         files.kinds.push_back(kind);
+    });
+    auto image = std::make_unique<FileImage>();
+    index.CompareCandidates([&](std::uint32_t file, SoundFileKind& kind) -> const FileImage* {
+        kind = files.kinds[file];
+        if (const auto message = LoadShelfFile(files.paths[file], kind, *image)) {
+            run.Problem(*message);
+            return nullptr;
+        }
+        return image.get();
     });
     options.json ? PrintJson(out, files, index) : PrintText(out, files, index);
     return run.Failed() ? kExitUsage : kExitDone;

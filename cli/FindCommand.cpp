@@ -20,20 +20,21 @@ struct FindOptions {
 
 // FILE, KIND, tone number or A11..B88, NAME: tab-separated, because neither a
 // name nor a path can hold a tab here (control bytes are printed as \xHH).
-void PrintHitLine(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)
+void PrintHitLine(OutputBuffer& out, std::string_view shownPath, SoundFileKind kind, const FindHit& hit)
 {
-    out << PrintablePath(path) << '\t' << KindWord(kind) << '\t';
+    out << shownPath << '\t' << KindWord(kind) << '\t';
     if (hit.patch) {
         out << PatchNumber(hit.number);
     } else {
         out << static_cast<std::int64_t>(hit.number);
     }
-    out << '\t' << Latin1ToPrintableUtf8(hit.name) << '\n';
+    out << '\t';
+    AppendPrintableLatin1(out, hit.name);
+    out << '\n';
 }
 
-void PrintHitJson(OutputBuffer& out, const std::string& path, SoundFileKind kind, const FindHit& hit)
+void PrintHitJson(OutputBuffer& out, JsonWriter& json, const std::string& path, SoundFileKind kind, const FindHit& hit)
 {
-    JsonWriter json(out, false);
     json.BeginObject().Key("file").String(path).Key("kind").Number(static_cast<int>(kind));
     if (hit.patch) {
         json.Key("patch").String(PatchNumber(hit.number));
@@ -53,9 +54,16 @@ int RunFind(const Session& session, const GlobalOptions& global, const FindOptio
                                                                                : FindScope::TonesAndPatches;
     OutputBuffer out(session.out);
     ShelfRun run(session, global, out);
+    JsonWriter json(out, false);  // one line after another: it holds nothing between them
     run.Walk(options.paths, [&](const std::string& path, SoundFileKind kind, const FileImage& image) {
-        for (const FindHit& hit : FindInFile(image, kind, pattern, scope))
-            options.json ? PrintHitJson(out, path, kind, hit) : PrintHitLine(out, path, kind, hit);
+        const std::vector<FindHit> hits = FindInFile(image, kind, pattern, scope);
+        if (hits.empty()) return;
+        if (options.json) {
+            for (const FindHit& hit : hits) PrintHitJson(out, json, path, kind, hit);
+            return;
+        }
+        const std::string shownPath = PrintablePath(path);  // once a file, not once a line
+        for (const FindHit& hit : hits) PrintHitLine(out, shownPath, kind, hit);
     });
     return run.Failed() ? kExitUsage : kExitDone;
 }

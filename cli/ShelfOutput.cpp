@@ -123,12 +123,12 @@ void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
 
 void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1)
 {
-    const bool plain = std::all_of(latin1.begin(), latin1.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    if (plain) {
-        out << latin1;
-    } else {
-        out << Latin1ToPrintableUtf8(latin1);
-    }
+    if (!out.AppendIfPlain(latin1)) out << Latin1ToPrintableUtf8(latin1);
+}
+
+void AppendPrintablePath(OutputBuffer& out, std::string_view path)
+{
+    if (!out.AppendIfPlain(path)) out << PrintablePath(path);
 }
 
 void JsonWriter::NewLine()

@@ -53,6 +53,27 @@ public:
     }
     OutputBuffer& operator<<(std::int64_t number);
 
+    // Appends `text` when every byte of it is printable ASCII and gives true;
+    // otherwise appends nothing and gives false. Checking while copying
+    // reads each byte once: names and paths are nearly always plain.
+    bool AppendIfPlain(std::string_view text)
+    {
+        if (text.size() > kCapacity - used_) {
+            Flush();
+            if (text.size() > kCapacity) return false;  // rare: the caller's slow path serves
+        }
+        char* to = bytes_.get() + used_;
+        unsigned char outside = 0;  // gathers, without a branch, whether any byte falls outside 0x20..0x7E
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            outside |= static_cast<unsigned char>(code - 0x20) >= 0x5F;
+            *to++ = c;
+        }
+        if (outside) return false;
+        used_ += text.size();
+        return true;
+    }
+
     void Flush();
 
 private:
@@ -73,6 +94,9 @@ void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1);
 // Latin-1 text for a terminal, as Latin1ToPrintableUtf8 gives it, without
 // making a string of it where it is plain printable ASCII.
 void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1);
+
+// A path for a terminal, as PrintablePath gives it, likewise.
+void AppendPrintablePath(OutputBuffer& out, std::string_view path);
 
 // Writes one JSON value as it goes: compact on one line, or indented by two
 // blanks with one member a line.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <tuple>
 
 #include "shelf/NamePattern.h"
@@ -73,12 +74,6 @@ ShelfTone DupeIndex::ToneOf(const Record& record)
 
 namespace {
 
-template <typename Record>
-bool SamePrint(const Record& a, const Record& b)
-{
-    return a.print[0] == b.print[0] && a.print[1] == b.print[1];
-}
-
 template <typename Group>
 void SortByFirstTone(std::vector<Group>& groups, const std::vector<ShelfTone>& (*tonesOf)(const Group&))
 {
@@ -103,13 +98,18 @@ std::uint32_t IndexOf(const SortKey& key) { return static_cast<std::uint32_t>(ke
 
 }  // namespace
 
-std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
+void DupeIndex::CompareCandidates(const Reread& reread)
 {
+    // Candidates: records whose fingerprints are equal, each with the number
+    // of its candidate group.
     std::vector<SortKey> keys(records_.size());
     for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
     std::sort(keys.begin(), keys.end());
-
-    std::vector<IdenticalGroup> groups;
+    // For each record, its candidate group, or kNone: marked in place
+    // rather than sorted, as the records already stand in file order.
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    std::vector<std::uint32_t> groupOf(records_.size(), kNone);
+    std::vector<std::uint32_t> left;  // per group, its candidates not yet compared
     std::vector<std::uint32_t> run;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
@@ -126,21 +126,90 @@ std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
                 std::size_t e = s + 1;
                 while (e < run.size() && records_[run[e]].print[1] == records_[run[s]].print[1]) ++e;
                 if (e - s > 1) {
-                    IdenticalGroup group;
-                    for (std::size_t k = s; k < e; ++k) group.copies.push_back(ToneOf(records_[run[k]]));
-                    groups.push_back(std::move(group));
+                    for (std::size_t k = s; k < e; ++k) groupOf[run[k]] = static_cast<std::uint32_t>(left.size());
+                    left.push_back(static_cast<std::uint32_t>(e - s));
                 }
                 s = e;
             }
         }
         i = end;
     }
-    SortByFirstTone<IdenticalGroup>(groups, [](const IdenticalGroup& g) -> const std::vector<ShelfTone>& { return g.copies; });
-    return groups;
+    keys = {};
+
+    firstCopy_.resize(records_.size());
+    std::iota(firstCopy_.begin(), firstCopy_.end(), 0u);
+    // Each group's contents met so far, with the first record holding each.
+    // Files come in order, so that first record is the first on the shelf.
+    // A group's contents go as soon as its last candidate is met.
+    struct Content {
+        std::array<std::uint8_t, kToneRecordSize> bytes;
+        std::uint32_t first;
+    };
+    std::vector<std::vector<Content>> contents(left.size());
+    const FileImage* image = nullptr;
+    SoundFileKind kind{};
+    std::uint32_t current = kNone;
+    for (std::uint32_t index = 0; index < records_.size(); ++index) {
+        const std::uint32_t group = groupOf[index];
+        if (group == kNone) continue;
+        if (records_[index].file != current) {
+            current = records_[index].file;
+            image = reread(current, kind);
+        }
+        auto& known = contents[group];
+        if (image) {
+            const ToneSlot slot = ReadToneSlot(*image, ShelfToneAddress(kind, records_[index].tone));
+            const auto same = std::find_if(known.begin(), known.end(), [&](const Content& content) {
+                return std::equal(content.bytes.begin(), content.bytes.end(), slot.begin());
+            });
+            if (same != known.end()) {
+                firstCopy_[index] = same->first;
+            } else {
+                Content& content = known.emplace_back();
+                std::copy_n(slot.begin(), kToneRecordSize, content.bytes.begin());
+                content.first = index;
+            }
+        }
+        if (--left[group] == 0) std::vector<Content>().swap(known);
+    }
+    compared_ = true;
+}
+
+void DupeIndex::RequireCompared() const
+{
+    if (!compared_) throw std::logic_error("DupeIndex: the candidates have not been compared");
+}
+
+std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
+{
+    RequireCompared();
+    // A group opens at its second copy, so groups are numbered as they open
+    // and put in order of their first copy afterwards.
+    std::vector<std::uint32_t> groupOf(records_.size(), UINT32_MAX);
+    std::vector<IdenticalGroup> groups;
+    std::vector<std::uint32_t> firsts;
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+        const std::uint32_t first = firstCopy_[i];
+        if (first == i) continue;
+        if (groupOf[first] == UINT32_MAX) {
+            groupOf[first] = static_cast<std::uint32_t>(groups.size());
+            groups.emplace_back().copies.push_back(ToneOf(records_[first]));
+            firsts.push_back(first);
+        }
+        groups[groupOf[first]].copies.push_back(ToneOf(records_[i]));
+    }
+    std::vector<std::uint32_t> order(groups.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&firsts](std::uint32_t a, std::uint32_t b) { return firsts[a] < firsts[b]; });
+    std::vector<IdenticalGroup> sorted;
+    sorted.reserve(groups.size());
+    for (const std::uint32_t g : order) sorted.push_back(std::move(groups[g]));
+    return sorted;
 }
 
 std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
 {
+    RequireCompared();
     // The folded name, ten bytes, as the key's first 80 bits, in byte order.
     std::vector<SortKey> keys;
     keys.reserve(records_.size());
@@ -161,15 +230,14 @@ std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
         while (end < keys.size() && keys[end].high == keys[i].high && keys[end].low >> 32 == keys[i].low >> 32) ++end;
         bool differs = false;
         for (std::size_t k = i + 1; k < end && !differs; ++k)
-            differs = !SamePrint(records_[IndexOf(keys[i])], records_[IndexOf(keys[k])]);
+            differs = firstCopy_[IndexOf(keys[i])] != firstCopy_[IndexOf(keys[k])];
         if (differs) {
             SameNameGroup group;
             // "INIT TONE" may stand on every bank of a shelf, each different.
-            std::map<std::pair<std::uint64_t, std::uint64_t>, int> variants;
+            std::map<std::uint32_t, int> variants;
             for (std::size_t k = i; k < end; ++k) {
                 const Record& record = records_[IndexOf(keys[k])];
-                const auto known =
-                    variants.try_emplace({record.print[0], record.print[1]}, static_cast<int>(variants.size()) + 1);
+                const auto known = variants.try_emplace(firstCopy_[IndexOf(keys[k])], static_cast<int>(variants.size()) + 1);
                 group.tones.push_back(ToneOf(record));
                 group.variant.push_back(known.first->second);
             }

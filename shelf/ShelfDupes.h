@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,21 @@ struct SameNameGroup {
 // bytes outlive its turn. Each tone leaves a 32-byte record: a 128-bit
 // fingerprint of its bytes, where it is and its name. Groups come in the
 // order of their first tone (file, then tone number).
+//
+// A shared fingerprint only makes tones candidates: CompareCandidates reads
+// the files holding them once more and compares their bytes, so that a group
+// never joins two tones whose bytes differ. Only one copy of each candidate
+// content is held while it runs.
 class DupeIndex {
 public:
     void AddFile(std::uint32_t file, const FileImage& image, SoundFileKind kind);
+
+    // Gives the image of `file` again, and its kind, or null when it cannot
+    // be read any more; that file's tones then count as copies of nothing.
+    using Reread = std::function<const FileImage*(std::uint32_t file, SoundFileKind& kind)>;
+    // Calls `reread` once for each file holding a candidate, in file order.
+    // Needed before the groups are asked for.
+    void CompareCandidates(const Reread& reread);
 
     std::vector<IdenticalGroup> IdenticalGroups() const;
     std::vector<SameNameGroup> SameNameGroups() const;
@@ -52,7 +65,12 @@ private:
     static_assert(sizeof(Record) == 32);
 
     static ShelfTone ToneOf(const Record& record);
+    void RequireCompared() const;
     std::vector<Record> records_;
+    // For each record, the first record with the same bytes: itself when it
+    // has no earlier copy.
+    std::vector<std::uint32_t> firstCopy_;
+    bool compared_ = false;
 };
 
 // The fingerprint of the 246 tone bytes. Two different tones share one with

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "lists/PatchList.h"
 #include "shelf/ShelfDiff.h"
@@ -175,10 +176,19 @@ TEST(ShelfDupes, IdenticalToneBytesAcrossKindsThenOneNameWithOtherData)
         .Tone(2, strings)
         .Tone(4, ToneBytes().Name("Pad       "));  // the same bytes as the library's "Pad"
 
+    const std::unique_ptr<FileImage> images[] = {ImageOf(library), ImageOf(bank)};
+    const SoundFileKind kinds[] = {SoundFileKind::Library, SoundFileKind::SynthWorksBank};
     DupeIndex index;
-    index.AddFile(0, *ImageOf(library), SoundFileKind::Library);
-    index.AddFile(1, *ImageOf(bank), SoundFileKind::SynthWorksBank);
+    index.AddFile(0, *images[0], kinds[0]);
+    index.AddFile(1, *images[1], kinds[1]);
     EXPECT_EQ(index.ToneCount(), 6u);  // no empty slot is indexed
+    std::vector<std::uint32_t> reread;
+    index.CompareCandidates([&](std::uint32_t file, SoundFileKind& kind) {
+        reread.push_back(file);
+        kind = kinds[file];
+        return images[file].get();
+    });
+    EXPECT_EQ(reread, (std::vector<std::uint32_t>{0, 1}));
 
     auto places = [](const std::vector<ShelfTone>& tones) {
         std::vector<std::string> out;
@@ -195,6 +205,49 @@ TEST(ShelfDupes, IdenticalToneBytesAcrossKindsThenOneNameWithOtherData)
     ASSERT_EQ(names.size(), 1u);  // all the Strings are alike, so they are not listed again
     EXPECT_EQ(places(names[0].tones), (std::vector<std::string>{"0:9 Pad", "1:1 PAD", "1:4 Pad"}));
     EXPECT_EQ(names[0].variant, (std::vector<int>{1, 2, 1}));
+}
+
+// A shared fingerprint alone joins nothing: here the second file changed
+// between the two reads, so its tone's bytes, compared, differ from the first's.
+TEST(ShelfDupes, CopiesAreConfirmedByTheirBytes)
+{
+    const ToneBytes lead = ToneBytes().Name("Lead      ").Partial(2, 9, 30);
+    SoundFile a(SoundFileKind::SynthWorksBank);
+    a.Tone(1, lead).Tone(2, lead);
+    SoundFile b(SoundFileKind::SynthWorksBank);
+    b.Tone(5, lead).Tone(6, ToneBytes().Name("Other     "));
+    SoundFile bChanged(SoundFileKind::SynthWorksBank);
+    bChanged.Tone(5, ToneBytes(lead).Partial(2, 9, 31)).Tone(6, ToneBytes().Name("Other     "));
+
+    const auto imageA = ImageOf(a);
+    const auto imageB = ImageOf(b);
+    const auto imageBChanged = ImageOf(bChanged);
+    DupeIndex index;
+    index.AddFile(0, *imageA, SoundFileKind::SynthWorksBank);
+    index.AddFile(1, *imageB, SoundFileKind::SynthWorksBank);
+    EXPECT_THROW(index.IdenticalGroups(), std::logic_error);
+    index.CompareCandidates([&](std::uint32_t file, SoundFileKind& kind) {
+        kind = SoundFileKind::SynthWorksBank;
+        return file == 0 ? imageA.get() : imageBChanged.get();
+    });
+    const auto identical = index.IdenticalGroups();
+    ASSERT_EQ(identical.size(), 1u);
+    ASSERT_EQ(identical[0].copies.size(), 2u);  // bank A's two, without B's changed one
+    EXPECT_EQ(identical[0].copies[1].tone, 2);
+    const auto names = index.SameNameGroups();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].variant, (std::vector<int>{1, 1, 2}));
+
+    // A file that cannot be read again holds no confirmed copy.
+    DupeIndex unread;
+    unread.AddFile(0, *imageA, SoundFileKind::SynthWorksBank);
+    unread.AddFile(1, *imageB, SoundFileKind::SynthWorksBank);
+    unread.CompareCandidates([&](std::uint32_t file, SoundFileKind& kind) -> const FileImage* {
+        kind = SoundFileKind::SynthWorksBank;
+        return file == 0 ? imageA.get() : nullptr;
+    });
+    ASSERT_EQ(unread.IdenticalGroups().size(), 1u);
+    EXPECT_EQ(unread.IdenticalGroups()[0].copies.size(), 2u);
 }
 
 TEST(ShelfDupes, FingerprintTellsEveryOneByteChangeApart)
