@@ -10,6 +10,7 @@
 
 #include "check/ErrorCheck.h"
 #include "cli/CliCommand.h"
+#include "cli/SavedText.h"
 #include "sound/Latin1.h"
 #include "sound/FileRead.h"
 #include "sound/FileWrite.h"
@@ -127,7 +128,7 @@ public:
         WriteSummary(session_.out, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
-        if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), ErrorFileText(latin1Name, result));
+        if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), SavedTextBytes(ErrorFileText(latin1Name, result), fileName));
     }
 
     int Code() const { return code_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/SavedText.h"
 #include "sound/Latin1.h"
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
@@ -27,7 +28,8 @@ int PrintAndSave(const Session& session, const ListOptions& options, const std::
     if (options.save) {
         const std::string_view file = options.file;
         const std::string path = std::string(FolderOf(file)) + ListFileName(FileNameOf(file), patchList);
-        if (const auto message = ReplaceFileMadeFrom(options.file, path, JoinWithCrLf(lines))) StopForFile(*message);
+        if (const auto message = ReplaceFileMadeFrom(options.file, path, SavedTextBytes(JoinWithCrLf(lines), FileNameOf(file))))
+            StopForFile(*message);
     }
     // A tone name may hold C1 codes, which a terminal would obey.
     for (const std::string& line : lines) session.out << Latin1ToPrintableUtf8(line) << '\n';

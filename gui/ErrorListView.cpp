@@ -1,10 +1,49 @@
 #include "gui/ErrorListView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "gui/WidgetKit.h"
 #include "sound/FileWrite.h"
+#include "sound/Latin1.h"
+
+namespace {
+
+// Enter at the end of a line being edited goes on to a new line, as in a
+// text box; anywhere else it ends the edit as before.
+class LineEditorDelegate : public QStyledItemDelegate {
+public:
+    explicit LineEditorDelegate(ErrorListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+                && editor->cursorPosition() == editor->text().size()) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                view_->AddLineAfterCurrent();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    ErrorListView* view_;
+};
+
+}  // namespace
 
 ErrorListView::ErrorListView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this))
 {
@@ -13,7 +52,8 @@ ErrorListView::ErrorListView(QWidget* parent) : QListView(parent), model_(new QS
     // the whole list.
     setUniformItemSizes(true);
     setLayoutMode(QListView::SinglePass);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setItemDelegate(new LineEditorDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -59,13 +99,82 @@ QStringList ErrorListView::Lines() const { return model_->stringList(); }
 
 int ErrorListView::LineCount() const { return model_->rowCount(); }
 
-std::string ErrorListView::Latin1TextWithCrLf() const
+std::string ErrorListView::FileText() const
 {
     const QStringList lines = model_->stringList();
     std::size_t size = 0;
     for (const QString& line : lines) size += static_cast<std::size_t>(line.size()) + 2;
     std::string text;
     text.reserve(size);
-    for (const QString& line : lines) AppendCrLfLine(text, Latin1Bytes(line));
+    for (const QString& line : lines) AppendCrLfLine(text, line.toUtf8().toStdString());
+    return TextFileBytes(text);
+}
+
+std::vector<int> ErrorListView::SelectedRows() const
+{
+    // From the selection's ranges, not its indexes: Ctrl+A over 650,000
+    // lines is one range.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QString ErrorListView::SelectedText() const
+{
+    const QStringList& lines = model_->stringList();
+    QString text;
+    for (int row : SelectedRows()) text += lines[row] + QLatin1Char('\n');
     return text;
+}
+
+void ErrorListView::RemoveSelectedLines()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) return;
+    // From the bottom up, one run of neighbouring lines at a time, so that
+    // no removal shifts a row still to go.
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && rows[start - 1] == rows[start] - 1) --start;
+        model_->removeRows(rows[start], int(end - start));
+        end = start;
+    }
+    clearSelection();
+    if (model_->rowCount() > 0)
+        selectionModel()->setCurrentIndex(model_->index(std::min(rows.front(), model_->rowCount() - 1)),
+                                          QItemSelectionModel::NoUpdate);
+}
+
+void ErrorListView::AddLineAfterCurrent()
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
+    model_->insertRows(row, 1);
+    const QModelIndex added = model_->index(row);
+    selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect);
+    edit(added);
+}
+
+void ErrorListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        QApplication::clipboard()->setText(SelectedText());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        // The Page keys page through the lines here, even at the list's ends,
+        // and never reach the viewer, where they step the tone.
+        QListView::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        RemoveSelectedLines();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }

@@ -4,13 +4,17 @@
 #include <QStringList>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QStringListModel;
 
 // The viewer's Memo1, the error list under the tone panel. A library that is all damage gives some
 // 650,000 lines; a text editor needs seconds and most of a gigabyte to take
-// them in, while a list of uniform lines takes them at once. Every line stays
-// editable in place: double-click it, or start typing on it.
+// them in, while a list of uniform lines takes them at once. It still edits
+// like the text box it stands for: a line is retyped in place (double-click
+// it, or start typing on it), many lines are selected with Shift, Ctrl and
+// Ctrl+A, copied as text with Ctrl+C and removed with Delete, and Enter at
+// the end of an edited line opens a new line after it.
 class ErrorListView : public QListView {
 public:
     explicit ErrorListView(QWidget* parent = nullptr);
@@ -26,9 +30,22 @@ public:
     // Every line as it stands, the user's edits included.
     QStringList Lines() const;
     int LineCount() const;
-    // The lines as a text file holds them: Latin-1, each ended by CR LF.
-    std::string Latin1TextWithCrLf() const;
+    // The lines as the saved file holds them, each ended by CR LF: Latin-1
+    // when every character fits, else UTF-8 behind a byte-order mark.
+    std::string FileText() const;
+
+    // The selected lines in list order, each ended by a line feed, as a
+    // text box copies them.
+    QString SelectedText() const;
+    void RemoveSelectedLines();
+    // A new empty line after the current one, being edited.
+    void AddLineAfterCurrent();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::vector<int> SelectedRows() const;
+
     QStringListModel* model_;
 };

@@ -13,11 +13,15 @@
 #include <QTextLayout>
 
 #include "app/AppState.h"
+#include "gui/ListPlacement.h"
+#include "gui/SaveElsewhere.h"
+#include <QScreen>
 #include "gui/WidgetKit.h"
 #include "app/Prompts.h"
 #include "lists/ListFile.h"
 #include "sound/FileRead.h"
 #include "sound/FileWrite.h"
+#include "sound/Latin1.h"
 
 namespace {
 
@@ -111,11 +115,18 @@ void ListWindow::AddLine(const QString& line) { Memo1->appendPlainText(line); }
 
 void ListWindow::FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from)
 {
-    CentreOnceOver(this, mainWindow_, placed_);
+    if (!placed_ && mainWindow_) {
+        placed_ = true;
+        const QScreen* screen = mainWindow_->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(mainWindow_->frameGeometry());
+        move(ListWindowPlace(mainWindow_->frameGeometry(), frameGeometry().size(), room));
+    }
     show();
     raise();
     activateWindow();
     showsPatchList_ = patchList;
+    sourcePath_ = state_.FilePath;
+    sourceFolder_ = state_.LastDir;
     setWindowTitle(patchList ? QStringLiteral("Patch list") : QStringLiteral("Sound list"));
     btnSaveList->setText(patchList ? QStringLiteral("Save patch list") : QStringLiteral("Save sound list"));
     btnPrintList->setText(patchList ? QStringLiteral("Print patch list") : QStringLiteral("Print sound list"));
@@ -168,21 +179,20 @@ void ListWindow::btnSaveListClick()
     // The list lands beside the sound file; a failed change leaves the
     // current folder alone, and the full path below still names the folder.
     std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::path(state_.LastDir), ignored);
+    std::filesystem::current_path(std::filesystem::path(sourceFolder_), ignored);
 
     // The name the label shows, but as the file system spells it: a name that
     // is not valid UTF-8 shows replacement characters in the label, and the
     // list must still land beside the sound file under its own base name.
-    const std::string libName(FileNameOf(state_.FilePath));
+    const std::string libName(FileNameOf(sourcePath_));
     const std::string fileName = ListFileName(libName, showsPatchList_);
 
     std::vector<std::string> lines;
-    for (const QString& line : Lines()) lines.push_back(Latin1Bytes(line));
-    if (auto error = ReplaceFileMadeFrom(state_.FilePath, state_.LastDir + fileName, JoinWithCrLf(lines))) {
-        prompts_.ShowMessage(*error);
-        return;
-    }
-    prompts_.ShowMessage(ListSavedMessage(fileName));
+    for (const QString& line : Lines()) lines.push_back(line.toUtf8().toStdString());
+    const auto saved =
+        SaveOrOfferElsewhere(prompts_, sourcePath_, sourceFolder_ + fileName, TextFileBytes(JoinWithCrLf(lines)));
+    if (!saved) return;
+    prompts_.ShowMessage(ListSavedMessage(FileNameOf(*saved)));
 }
 
 void ListWindow::btnPrintListClick()

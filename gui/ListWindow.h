@@ -26,7 +26,7 @@ class ListWindow : public QWidget {
 public:
     ListWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
-    // The program's main window, over whose centre the list first appears.
+    // The window the list first appears beside (or over, on a small screen).
     void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
     // What a list does with the window, in the order the list needs.
@@ -58,4 +58,8 @@ private:
     QWidget* mainWindow_ = nullptr;
     bool placed_ = false;
     bool showsPatchList_ = false;  // the last finished list; a sound list before any
+    // The file the list was made from: another file opened since must not
+    // lend the saved list its name or its folder.
+    std::string sourcePath_;
+    std::string sourceFolder_;
 };

@@ -44,6 +44,14 @@ QString QtFilter(const std::string& filter)
     return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QLatin1Char(')');
 }
 
+// Opened at its default size a dialog cuts its columns off after the name;
+// the details view at this size shows name, size, type and date whole.
+void ShowColumns(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(900, 520);
+}
+
 QWidget* ActiveWindow()
 {
     return QApplication::activeWindow();
@@ -58,6 +66,7 @@ std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     // A name typed without an extension gets the kind's own.
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    ShowColumns(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
@@ -107,7 +116,21 @@ std::unique_ptr<QPrinter> QtPrompts::DefaultPrinter()
     return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
 }
 
-void QtPrompts::OpenAddress(const std::string& address)
+bool QtPrompts::OpenAddress(const std::string& address)
 {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+std::optional<std::string> QtPrompts::AskSaveFile(const SaveDialogSpec& request)
+{
+    QFileDialog dialog(ActiveWindow(), QStringLiteral("Save As"), QFile::decodeName(request.suggestedPath.c_str()),
+                       QtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(QFile::decodeName(request.suggestedPath.c_str()));
+    ShowColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return FileSystemPath(files.front());
 }

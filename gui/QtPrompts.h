@@ -23,5 +23,6 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     std::unique_ptr<QPrinter> DefaultPrinter() override;
-    void OpenAddress(const std::string& address) override;
+    std::optional<std::string> AskSaveFile(const SaveDialogSpec& request) override;
+    bool OpenAddress(const std::string& address) override;
 };

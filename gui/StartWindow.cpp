@@ -13,6 +13,7 @@
 #include "app/Prompts.h"
 #include "app/Version.h"
 #include "sound/FileRead.h"
+#include "sound/FileToOpen.h"
 #include "gui/ViewerWindow.h"
 
 #ifndef TONALYX_HOME_PAGE
@@ -81,6 +82,7 @@ StartWindow::StartWindow(AppState& state, Prompts& prompts, QWidget* parent)
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setMouseTracking(true);
     Label3->installEventFilter(this);
+    Label3->setToolTip(QString::fromUtf8(HomePageAddress()));
 
     btnSyLib = MakeButton(this, "btnSyLib", QStringLiteral("Choose SynthWorks library file"), 24, 103, 169, 97);
     btnSyLib->setFont(PixelFont(kSansSerif, 16, {.bold = true}));
@@ -116,6 +118,26 @@ void StartWindow::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
 
 void StartWindow::OpenKind(SoundFileKind kind)
 {
+    const SoundFileKindData& data = PrepareKind(kind);
+    const auto path =
+        prompts_.AskOpenFile({std::string(data.dialogFilter), std::string(data.extension), state_.LastDir});
+    OpenChosen(kind, path);
+}
+
+void StartWindow::OpenPath(const std::string& path)
+{
+    const auto decided = DecideFileToOpen(path);
+    if (const auto* refused = std::get_if<FileRefused>(&decided)) {
+        prompts_.ShowMessage(refused->message);
+        return;
+    }
+    const FileToOpen& file = std::get<FileToOpen>(decided);
+    PrepareKind(file.kind);
+    OpenChosen(file.kind, file.path);
+}
+
+const SoundFileKindData& StartWindow::PrepareKind(SoundFileKind kind)
+{
     ViewerWindow& viewer = *viewer_;
     const SoundFileKindData& data = KindData(kind);
 
@@ -125,9 +147,17 @@ void StartWindow::OpenKind(SoundFileKind kind)
     viewer.btnErrCheck->setText(FromView(data.checkCaption));
     viewer.btnImportSem->setVisible(kind == SoundFileKind::Library);
     if (kind == SoundFileKind::Library) viewer.AddBuiltInVocabulary();
+    // Only a library's tones carry semantic words; a bank's show none rather
+    // than the last library tone's.
+    else
+        for (QLineEdit* word : viewer.EditS) word->clear();
+    return data;
+}
 
-    const auto path =
-        prompts_.AskOpenFile({std::string(data.dialogFilter), std::string(data.extension), state_.LastDir});
+void StartWindow::OpenChosen(SoundFileKind kind, const std::optional<std::string>& path)
+{
+    ViewerWindow& viewer = *viewer_;
+    const SoundFileKindData& data = KindData(kind);
     if (path) {
         state_.FilePath = *path;
         viewer.LabelLibName->setText(FromView(data.fileLabel));
@@ -165,7 +195,11 @@ void StartWindow::PaintLink(bool underPointer)
     SetTextColor(Label3, underPointer ? WindowColor::Red : WindowColor::Aqua);
 }
 
-void StartWindow::Label3Click() { prompts_.OpenAddress(HomePageAddress()); }
+void StartWindow::Label3Click()
+{
+    if (!prompts_.OpenAddress(HomePageAddress()))
+        prompts_.ShowMessage(std::string("No web browser could be started to show ") + HomePageAddress() + " .");
+}
 
 bool StartWindow::eventFilter(QObject* watched, QEvent* event)
 {

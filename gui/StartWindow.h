@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+#include <string>
 
 #include "sound/SoundFileKind.h"
 
@@ -24,6 +26,10 @@ public:
 
     void SetViewer(ViewerWindow* viewer) { viewer_ = viewer; }
     void SetListWindow(QWidget* listWindow) { listWindow_ = listWindow; }
+
+    // Opens a file named by the command line or a drop as its kind button
+    // and the chosen file would; a file that cannot be opened gets a message.
+    void OpenPath(const std::string& path);
 
     void btnSyLibClick();
     void btnSyBaClick();
@@ -54,6 +60,8 @@ protected:
 
 private:
     void OpenKind(SoundFileKind kind);
+    const SoundFileKindData& PrepareKind(SoundFileKind kind);
+    void OpenChosen(SoundFileKind kind, const std::optional<std::string>& path);
     void PaintLink(bool underPointer);
 
     AppState& state_;

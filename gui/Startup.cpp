@@ -1,5 +1,9 @@
 #include "gui/Startup.h"
 
+#include "gui/ErrorListView.h"
+#include "gui/FileDrop.h"
+#include "gui/WindowKeys.h"
+
 TonalyxWindows CreateWindows(AppState& state, Prompts& prompts)
 {
     TonalyxWindows windows;
@@ -10,6 +14,31 @@ TonalyxWindows CreateWindows(AppState& state, Prompts& prompts)
     windows.Start->SetListWindow(windows.List.get());
     windows.Viewer->SetStartWindow(windows.Start.get());
     windows.Viewer->SetListWindow(windows.List.get());
-    windows.List->SetMainWindow(windows.Start.get());
+    windows.List->SetMainWindow(windows.Viewer.get());
+    // A file dropped on either window opens as one named on the command line.
+    StartWindow* start = windows.Start.get();
+    const auto open = [start](const std::string& path) { start->OpenPath(path); };
+    new FileDrop(windows.Start.get(), open);
+    new FileDrop(windows.Viewer.get(), open);
+
+    ViewerWindow* viewer = windows.Viewer.get();
+    auto* viewerKeys = new WindowKeys(viewer);
+    viewerKeys->Bind(Qt::Key_PageUp, [viewer] { viewer->btnMinClick(); });
+    viewerKeys->Bind(Qt::Key_PageDown, [viewer] { viewer->btnPlusClick(); });
+    // The error list pages through its own lines.
+    viewerKeys->LeaveTo(viewer->Memo1, Qt::Key_PageUp);
+    viewerKeys->LeaveTo(viewer->Memo1, Qt::Key_PageDown);
+
+    ListWindow* list = windows.List.get();
+    auto* listKeys = new WindowKeys(list);
+    listKeys->Bind(Qt::Key_Escape, [list] { list->btnCloseClick(); });
+    listKeys->Bind(QKeyCombination(Qt::ControlModifier, Qt::Key_S), [list] { list->btnSaveListClick(); });
+    listKeys->Bind(QKeyCombination(Qt::ControlModifier, Qt::Key_P), [list] { list->btnPrintListClick(); });
     return windows;
+}
+
+void OpenFileArgument(TonalyxWindows& windows, int argc, char* argv[])
+{
+    // The name stays in the system's bytes, whatever the locale says of them.
+    if (argc > 1 && argv[1] != nullptr) windows.Start->OpenPath(argv[1]);
 }

@@ -19,3 +19,8 @@ struct TonalyxWindows {
 // Makes the windows in their start-up order, the start window first, and
 // wires them to each other. Nothing is shown and nothing is read.
 TonalyxWindows CreateWindows(AppState& state, Prompts& prompts);
+
+// The program's arguments once Qt has taken its own: `tonalyx [FILE]`. A
+// file opens as its kind button and the chosen file would; without one the
+// start window waits as ever.
+void OpenFileArgument(TonalyxWindows& windows, int argc, char* argv[]);

@@ -16,12 +16,14 @@
 #include "gui/EnvelopeView.h"
 #include "gui/ErrorListView.h"
 #include "gui/ListWindow.h"
+#include "gui/SaveElsewhere.h"
 #include "gui/WidgetKit.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
 #include "sound/FileWrite.h"
 #include "sound/FileImage.h"
 #include "sound/FileRead.h"
+#include "sound/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
 #include "viewer/ToneEnvelopes.h"
@@ -118,7 +120,11 @@ void ViewerWindow::btnStreamClick() { ShowTone(); }
 
 bool ViewerWindow::ShowTone()
 {
-    if (!LoadImageOrFail()) return false;
+    if (!LoadImageOrFail()) {
+        // The fields still show the partial read last; so does the button.
+        rbPart[std::size_t(state_.PartialIndex)]->setChecked(true);
+        return false;
+    }
     state_.PartialIndex = CheckedPartialOr(state_.PartialIndex);
     const ToneInputs inputs{state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex};
     Paint(BuildToneView(state_.Image, inputs, vocabulary_));
@@ -131,7 +137,9 @@ void ViewerWindow::Paint(const ToneView& view)
         const ToneField& source = view.fields[i];
         QLineEdit* field = toneFields_[i];
         if (source.text) {
-            const QString text = FromLatin1(*source.text);
+            // A tab or other control byte in a name would draw wide and push
+            // the rest out of the field; blanks keep every character in place.
+            const QString text = FromLatin1(BlankControlBytes(*source.text));
             field->setText(capitals_[i] ? Latin1Capitals(text) : text);
         }
         if (source.color != FieldColor::Untouched) {
@@ -159,6 +167,8 @@ void ViewerWindow::btnChooseClick()
     Memo1->hide();
     btnSaveErrorsToFile->hide();
     if (startWindow_) startWindow_->show();
+    // A list left open would stand for a file no longer shown.
+    if (listWindow_) listWindow_->hide();
     btnClearPamsClick();
 }
 
@@ -219,7 +229,12 @@ void ViewerWindow::btnMinClick()
     PNum->setText(QString::number(state_.ToneNumber));
 }
 
-void ViewerWindow::PNumChange() { ShowTypedTone(); }
+void ViewerWindow::PNumChange()
+{
+    // Emptied to type another number: nothing to say until one is typed.
+    if (PNum->text().isEmpty()) return;
+    ShowTypedTone();
+}
 
 bool ViewerWindow::ShowTypedTone()
 {
@@ -245,6 +260,8 @@ bool ViewerWindow::SetToneNumber(const QString& text)
 
 void ViewerWindow::RNumChange()
 {
+    // Emptied to type another number: nothing to say until one is typed.
+    if (RNum->text().isEmpty()) return;
     std::int64_t number = 0;
     if (!ReadField(RNum, number)) return;
     const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number);
@@ -293,9 +310,10 @@ void ViewerWindow::btnShowListClick()
     listWindow_->ClearLines();
     if (kind != SoundFileKind::SysExBank && !ShowTone()) return;
     listWindow_->SetListLook(Qt::AlignHCenter);
-    // List texts are Latin-1 like the names in the file; the file's own name joins them.
-    const std::string libName = Latin1Bytes(LibName->text());
-    listWindow_->AddLine(FromLatin1(SoundListTitle(kind, libName)));
+    // List texts are Latin-1 like the names in the file; the title holds the
+    // file's own name whole, whatever its letters (the save picks the encoding).
+    const std::string libName = LibName->text().toUtf8().toStdString();
+    listWindow_->AddLine(QString::fromUtf8(SoundListTitle(kind, libName)));
     listWindow_->AddLine(QString());
     if (!LoadImageOrFail()) return;
     const std::vector<std::string> lines = BuildSoundList(state_.Image, kind, state_.DataOffset, libName);
@@ -313,8 +331,8 @@ void ViewerWindow::btnShowPatchClick()
     listWindow_->ClearLines();
     btnClearPamsClick();
     listWindow_->SetListLook(Qt::AlignLeft);
-    const std::string libName = Latin1Bytes(LibName->text());
-    listWindow_->AddLine(FromLatin1(PatchListTitle(kind, libName)));
+    const std::string libName = LibName->text().toUtf8().toStdString();
+    listWindow_->AddLine(QString::fromUtf8(PatchListTitle(kind, libName)));
     listWindow_->AddLine(QString());
     if (!LoadImageOrFail()) return;
     const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
@@ -328,7 +346,7 @@ void ViewerWindow::btnErrCheckClick()
     if (kind == SoundFileKind::SysExBank) prompts_.ShowMessage(kSysExNotCheckedMessage);
 
     Memo1->Clear();
-    Memo1->AppendLine(FromLatin1(ErrorListHeader(Latin1Bytes(LibName->text()))));
+    Memo1->AppendLine(QString::fromUtf8(ErrorListHeader(LibName->text().toUtf8().toStdString())));
     Memo1->AppendLine(QString());
     if (!LoadImageOrFail()) return;
 
@@ -372,10 +390,9 @@ void ViewerWindow::btnSaveErrorsToFileClick()
 
     // Named from the path's own bytes, which the label may not hold (see the list save).
     const std::string fileName = ErrorFileName(FileNameOf(state_.FilePath));
-    if (auto error = ReplaceFileMadeFrom(state_.FilePath, state_.LastDir + fileName, Memo1->Latin1TextWithCrLf())) {
-        prompts_.ShowMessage(*error);
-        return;
-    }
-    prompts_.ShowMessage(ErrorsSavedMessage(fileName));
+    const auto saved =
+        SaveOrOfferElsewhere(prompts_, state_.FilePath, state_.LastDir + fileName, Memo1->FileText());
+    if (!saved) return;
+    prompts_.ShowMessage(ErrorsSavedMessage(FileNameOf(*saved)));
     btnSaveErrorsToFile->hide();
 }

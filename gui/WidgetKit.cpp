@@ -1,5 +1,7 @@
 #include "gui/WidgetKit.h"
 
+#include <QKeyEvent>
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
@@ -56,6 +58,26 @@ void WrapButton::paintEvent(QPaintEvent*)
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    // The style's own focus mark is a faint tint that vanishes on the
+    // windows' strong colours; a dotted frame in the caption's colour shows
+    // where the keyboard is on any of them.
+    if (hasFocus()) {
+        QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+}
+
+void WrapButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button under the keyboard, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)

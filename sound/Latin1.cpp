@@ -1,5 +1,7 @@
 #include "sound/Latin1.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -127,6 +129,55 @@ std::string Utf8ToLatin1(std::string_view utf8)
         const bool whole = length > 1 && used == length;
         out += whole && code >= 0x80 && code <= 0xFF ? static_cast<char>(code) : '?';
         i += used;
+    }
+    return out;
+}
+
+namespace {
+
+// One step through UTF-8 as Utf8ToLatin1 takes it: how many bytes, and the
+// character, or nothing for bytes that are no well-formed character.
+struct Utf8Step {
+    std::size_t used;
+    std::optional<std::uint32_t> code;
+};
+
+Utf8Step StepUtf8(std::string_view utf8, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) return {1, lead};
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::uint32_t code = lead & (0x7Fu >> length);
+    std::size_t used = 1;
+    while (used < length && i + used < utf8.size() && (static_cast<unsigned char>(utf8[i + used]) & 0xC0) == 0x80) {
+        code = code << 6 | (static_cast<unsigned char>(utf8[i + used]) & 0x3F);
+        ++used;
+    }
+    if (length > 1 && used == length && code >= 0x80) return {used, code};
+    return {used, std::nullopt};
+}
+
+}  // namespace
+
+std::string TextFileBytes(std::string_view utf8)
+{
+    bool fits = true;
+    for (std::size_t i = 0; i < utf8.size() && fits;) {
+        const Utf8Step step = StepUtf8(utf8, i);
+        if (step.code && *step.code > 0xFF) fits = false;
+        i += step.used;
+    }
+    if (fits) return Utf8ToLatin1(utf8);
+
+    std::string out = "\xEF\xBB\xBF";
+    out.reserve(utf8.size() + 3);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Step step = StepUtf8(utf8, i);
+        if (step.code)
+            out.append(utf8.substr(i, step.used));
+        else
+            out += '?';  // as the Latin-1 form writes it
+        i += step.used;
     }
     return out;
 }

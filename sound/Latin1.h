@@ -40,3 +40,11 @@ std::string PrintablePath(std::string_view path);
 // path is the system's bytes, normally UTF-8, so "Flöte.lib" keeps its "ö";
 // what Latin-1 cannot hold becomes "?".
 std::string Utf8ToLatin1(std::string_view utf8);
+
+// The bytes of a saved text file, from its text as UTF-8: Latin-1, one byte
+// a character, whenever every character fits, so that such files stay as
+// they always were; otherwise the UTF-8 itself behind a byte-order mark, so
+// that a "€" or a Cyrillic file name is kept rather than turned into "?".
+// A byte that is not part of well-formed UTF-8 (a file name in another
+// encoding) counts as "?", as Utf8ToLatin1 makes it.
+std::string TextFileBytes(std::string_view utf8);

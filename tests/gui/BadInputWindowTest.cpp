@@ -146,10 +146,12 @@ const Row kRows[] = {
      {"'4294967297' is not a valid integer value", "'4294967297' is not a valid integer value",
       "'4294967298' is not a valid integer value"},
      {{"TName", "First     "}, {"StAdr", ""}}},
+    // An emptied field waits for the next number; only a button pressed on
+    // it has nothing to step from.
     {"EmptiedFields", Writes("e.lib", FirstNamed().Bytes()), "btnSyLib", "e.lib",
      {Paste("PNum", ""), Click("btnMin"), Paste("RNum", "5"), Paste("RNum", "")},
-     {"'' is not a valid integer value", "'' is not a valid integer value", "'' is not a valid integer value"},
-     {{"TName", "First     "}, {"StAdr", "400"}}},
+     {"'' is not a valid integer value"},
+     {{"TName", "First     "}, {"StAdr", "400"}, {"PNum", ""}}},
     {"EmptySemanticFile", WithWords("empty.SEM", {}), "btnSyLib", "words.lib", {Answering("btnImportSem", "empty.SEM")},
      {"File \"{dir}/empty.SEM\" is too short for a semantic file: its 255 records need 4590 bytes, and it holds 0."},
      {{"EditS1", kBuiltInWord7}}},

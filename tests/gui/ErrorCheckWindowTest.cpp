@@ -127,6 +127,9 @@ TEST_F(ErrorCheckWindowTest, SaveWritesEveryLineTheUserSeesAndHidesTheButton)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();  // the item commits the edit from the event loop
     EXPECT_EQ(Memo()->Lines()[6], "ok");
+    // Enter at the end of the line opened a new one after it, as in a text box.
+    EXPECT_EQ(Memo()->Lines()[7], "");
+    ASSERT_EQ(Memo()->LineCount(), 9);
 
     prompts.messages.clear();
     Click("btnSaveErrorsToFile");
@@ -134,7 +137,7 @@ TEST_F(ErrorCheckWindowTest, SaveWritesEveryLineTheUserSeesAndHidesTheButton)
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"Error list was saved to file \"err-my.bank.txt\" ."});
     EXPECT_EQ(Bytes(saved),
               "Error(s) in my.bank.snd:\r\n\r\n1. Tone # 2 (Brass    X)  has ERROR\r\nin ENV Mode\r\n\r\n"
-              "2. Tone # 2 (Brass    X)  has ERROR in Partial 3\r\nok\r\n\r\n");
+              "2. Tone # 2 (Brass    X)  has ERROR in Partial 3\r\nok\r\n\r\n\r\n");
     EXPECT_TRUE(SaveButton()->isHidden());
 
     // A second run and save replace the file whole.

@@ -234,23 +234,24 @@ TEST_F(ListWindowTest, SaveWritesTheListBesideTheSoundFileAsLatin1WithCrLf)
 
 TEST_F(ListWindowTest, ASaveThatCannotCreateItsFileSaysSoAndKeepsTheEarlierFile)
 {
-    const std::string path = Write("Keep.lib", NamedLibrary());
+    std::filesystem::create_directory(dir.Path() / "sub");
+    const std::string path = Write("sub/Keep.lib", NamedLibrary());
     Open("btnSyLib", path);
     Click("btnShowList");
-    const std::string earlier = (dir.Path() / "Keep.txt").string();
-    std::ofstream(earlier) << "earlier list";
+    std::ofstream((dir.Path() / "sub/Keep.txt").string()) << "earlier list";
 
-    // The folder went away after the file was chosen: a failure even for root.
-    state->LastDir = (dir.Path() / "gone" / "").string();
+    // The folder went away after the list was made: a failure even for root.
+    std::filesystem::rename(dir.Path() / "sub", dir.Path() / "moved");
     prompts.messages.clear();
     FindInList<QPushButton>("btnSaveList")->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0],
               "Cannot create file \"" + state->LastDir + "Keep.txt\". No such file or directory");
-    EXPECT_EQ(Bytes(earlier), "earlier list");
+    EXPECT_EQ(Bytes((dir.Path() / "moved/Keep.txt").string()), "earlier list");
+    std::filesystem::rename(dir.Path() / "moved", dir.Path() / "sub");
 
     // A name that is a folder cannot be replaced either.
-    state->LastDir = dir.Path().string() + "/";
+    const std::string earlier = (dir.Path() / "sub/Keep.txt").string();
     std::filesystem::remove(earlier);
     std::filesystem::create_directory(earlier);
     prompts.messages.clear();

@@ -229,7 +229,7 @@ TEST_F(ViewerDisplay, LibraryShowsWordsInCapitalsAndChecksumBankNeither)
     Type("PNum", "1");
 
     // A bank's slot bytes 246..255 hold no checking sum and no words, even
-    // when they are not zero: Edit2 stays empty, the words stay the library's.
+    // when they are not zero: Edit2 and the words stay empty.
     SoundFile bank(SoundFileKind::SynthWorksBank);
     bank.Tone(1, Named("BANK ONE"));
     for (int b = 246; b < 256; ++b) bank.At(9220 + static_cast<std::size_t>(b), 0x12);
@@ -237,7 +237,7 @@ TEST_F(ViewerDisplay, LibraryShowsWordsInCapitalsAndChecksumBankNeither)
     OpenFile("btnSyBa", "bank.snd", bank);
     EXPECT_EQ(Text("TName"), "BANK ONE  ");
     EXPECT_EQ(Text("Edit2"), "");
-    for (int s = 0; s < 8; ++s) EXPECT_EQ(Text("EditS" + std::to_string(s + 1)), words[s]) << s + 1;
+    for (int s = 0; s < 8; ++s) EXPECT_EQ(Text("EditS" + std::to_string(s + 1)), "") << s + 1;
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -413,7 +413,8 @@ TEST_F(ViewerNavigation, TextThatIsNoWholeNumberStopsTheHandler)
             Paste("PNum", text);
         else
             Empty("PNum");
-        EXPECT_EQ(prompts.messages, once);
+        // An emptied field waits quietly; only the buttons need a number from it.
+        EXPECT_EQ(prompts.messages, *text ? once : std::vector<std::string>{});
         for (const char* button : {"btnPlus", "btnMin"}) {
             prompts.messages.clear();
             Click(button);
@@ -553,17 +554,30 @@ TEST_F(ViewerCalculator, TextThatIsNoWholeNumberKeepsTheAddress)
     Open("btnSyLib", std::nullopt);
     Type("RNum", "2");
     ASSERT_EQ(Text("StAdr"), "100");
-    for (const char* text : {"", "2147483648"}) {
+    for (const char* text : {"2147483648", "99999999999"}) {
         SCOPED_TRACE(text);
         prompts.messages.clear();
-        if (*text)
-            Paste("RNum", text);
-        else
-            Empty("RNum");
+        Paste("RNum", text);
         EXPECT_EQ(prompts.messages, std::vector<std::string>{std::string("'") + text + "' is not a valid integer value"});
         EXPECT_EQ(Text("StAdr"), "100");
         EXPECT_EQ(Text("RNum"), text);
     }
+}
+
+TEST_F(ViewerCalculator, AnEmptiedNumberFieldWaitsQuietlyForTheNextNumber)
+{
+    Open("btnSyLib", Write("quiet.lib", SoundFile(SoundFileKind::Library).Tone(12, Named("TWELVE"))));
+    Type("RNum", "2");
+    prompts.messages.clear();
+    for (const char* field : {"RNum", "PNum"}) {
+        Empty(field);
+        EXPECT_TRUE(prompts.messages.empty()) << field;
+    }
+    EXPECT_EQ(Text("StAdr"), "100");
+    // Typing on into the emptied field reaches the tone without a word in between.
+    QTest::keyClicks(Find("PNum"), "12");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Text("TName"), "TWELVE    ");
 }
 
 // ---------------------------------------------------------------- semantic import

@@ -33,13 +33,28 @@ public:
         printer->setOutputFileName(QString::fromStdString(printFile));
         return printer;
     }
-    void OpenAddress(const std::string& address) override { addresses.push_back(address); }
+    std::optional<std::string> AskSaveFile(const SaveDialogSpec& request) override
+    {
+        saveDialogs.push_back(request);
+        if (saveAnswers.empty()) return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    bool OpenAddress(const std::string& address) override
+    {
+        addresses.push_back(address);
+        return browserStarts;
+    }
 
     // nullopt stands for a cancelled dialog.
     std::deque<std::optional<std::string>> answers;
     std::vector<OpenDialogSpec> dialogs;
     std::vector<std::string> messages;
     std::vector<std::string> addresses;
+    bool browserStarts = true;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::vector<SaveDialogSpec> saveDialogs;
     std::vector<std::string> errors;
     std::string printFile;
     int printerRequests = 0;
