@@ -17,7 +17,9 @@ std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind) { return KindDat
 std::optional<std::string> NoPatchListReason(SoundFileKind kind, const SysexIntegrity* integrity)
 {
     if (!PatchAreaOffset(kind)) return kNoPatchesMessage;
-    if (kind == SoundFileKind::SysExBank && integrity != nullptr && integrity->patches == 0)
+    // A bank read as it stands lists its patch area as it always has.
+    if (kind == SoundFileKind::SysExBank && integrity != nullptr && integrity->readBy == SysexReadBy::Address &&
+        integrity->patches == 0)
         return kNoSysexPatchesMessage;
     return std::nullopt;
 }

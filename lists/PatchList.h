@@ -21,8 +21,9 @@ inline constexpr const char* kNoSysexPatchesMessage = "There are no patches in t
 std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind);
 
 // Why a file of `kind` gives no patch list, or nothing when it gives one: a
-// library holds no patches, and neither does a SysEx dump without a whole
-// patch of patch memory (`integrity` as it was read; nothing before the read).
+// library holds no patches, and neither does a SysEx dump read by address
+// without a whole patch of patch memory (`integrity` as it was read; nothing
+// before the read).
 std::optional<std::string> NoPatchListReason(SoundFileKind kind, const SysexIntegrity* integrity);
 
 // "A11" .. "B88" for patch j = 0 .. 127.

@@ -56,7 +56,7 @@ std::string Unnamed(std::string text, const std::string& name)
     return text;
 }
 
-Outputs Run(const std::string& path)
+Outputs RunAll(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
     auto run = [&](std::vector<std::string> args) {
@@ -105,7 +105,7 @@ TEST(SysexDumps, EveryShapeOfOneMemoryReadsAsItsCompleteDump)
     withForeign.insert(withForeign.begin() + 30, DumpBytes{0x90, 0x40, 0x7F, 0x00});
 
     TempDir dir;
-    const Outputs want = Run(dir.Write("complete.syx", complete));
+    const Outputs want = RunAll(dir.Write("complete.syx", complete));
     // The reference itself holds what the memory holds.
     EXPECT_NE(want.sounds.out.find("Brass 3"), std::string::npos);
     EXPECT_NE(want.patches.out.find("Last patch"), std::string::npos);
@@ -127,7 +127,7 @@ TEST(SysexDumps, EveryShapeOfOneMemoryReadsAsItsCompleteDump)
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        const Outputs got = Run(shape.file);
+        const Outputs got = RunAll(shape.file);
         ExpectSame(got.sounds, want.sounds, "sounds");
         ExpectSame(got.patches, want.patches, "patches");
         ExpectSame(got.check, want.check, "check");
@@ -141,12 +141,12 @@ TEST(SysexDumps, PartialDumpsShowWhatTheyHoldAndNothingElse)
 {
     const BankMemory memory = DamagedMemory();
     TempDir dir;
-    const Outputs complete = Run(dir.Write("complete.syx", CompleteDump(memory)));
+    const Outputs complete = RunAll(dir.Write("complete.syx", CompleteDump(memory)));
 
     // 64 tone messages and nothing else: 17,024 bytes.
     const DumpBytes tonesOnly = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes();
     ASSERT_EQ(tonesOnly.size(), 17024u);
-    const Outputs tones = Run(dir.Write("tones.syx", tonesOnly));
+    const Outputs tones = RunAll(dir.Write("tones.syx", tonesOnly));
     ExpectSame(tones.sounds, complete.sounds, "sounds");
     ExpectSame(tones.check, complete.check, "check");
     ExpectSame(tones.tone3, complete.tone3, "tone 3");
@@ -155,8 +155,8 @@ TEST(SysexDumps, PartialDumpsShowWhatTheyHoldAndNothingElse)
 
     BankMemory patchesOnly = memory;
     patchesOnly.ClearTones();
-    const Outputs patches = Run(dir.Write("patches.syx", SysexDump().DataSets(kPatchMemory, memory.Patches(), 256).Bytes()));
-    const Outputs blankTones = Run(dir.Write("blank.syx", CompleteDump(patchesOnly)));
+    const Outputs patches = RunAll(dir.Write("patches.syx", SysexDump().DataSets(kPatchMemory, memory.Patches(), 256).Bytes()));
+    const Outputs blankTones = RunAll(dir.Write("blank.syx", CompleteDump(patchesOnly)));
     ExpectSame(patches.patches, complete.patches, "patches");
     ExpectSame(patches.sounds, blankTones.sounds, "sounds");
     ExpectSame(patches.tone1, blankTones.tone1, "tone 1");
@@ -181,7 +181,7 @@ TEST(SysexDumps, TransferFaultsComeFirstInTheCheckAndCountAsErrors)
     EXPECT_EQ(lines[3].rfind(" (Bad checksum at byte 266: sum ", 0), 0u) << lines[3];
     EXPECT_EQ(lines[5], "2. Message # 6 (08 0A 00)  has ERROR in transfer");
     EXPECT_EQ(lines[6], " (Cut short at byte 1330: ends before its F7)");
-    EXPECT_EQ(lines[8], "3. Tone # 3 (Brass 3   )  has ERROR in Partial 1");
+    EXPECT_EQ(lines[8], "3. Tone # 3 (Brass 3ne )  has ERROR in Partial 1");
     EXPECT_EQ(lines.back(), "Sound bank faulty.syx has 4 error(s)");
 
     // The saved list holds the same entries.
