@@ -141,7 +141,7 @@ void StartWindow::OpenKind(SoundFileKind kind)
             viewer.rbPart1->setChecked(true);
             if (!viewer.ShowTone()) return;
         }
-        if (kind != SoundFileKind::SysExBank && !viewer.ShowTone()) return;
+        if (!viewer.ShowTone()) return;
         viewer.ShowViewer();
         hide();
         state_.LastDir = FolderOf(*path);
@@ -151,7 +151,6 @@ void StartWindow::OpenKind(SoundFileKind kind)
         viewer.ShowViewer();
         hide();
     }
-    if (kind == SoundFileKind::SysExBank) viewer.btnClearPamsClick();
 }
 
 void StartWindow::Label3MouseMove() { PaintLink(true); }

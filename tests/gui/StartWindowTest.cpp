@@ -72,7 +72,7 @@ TEST_F(StartWindowTest, EachKindButtonOpensItsFileAndShowsToneOne)
          "Check bank  for errors", false},
         {"btnCABa", SoundFileKind::CagedArtsBank, 0, "Caged Art's sound bank files|*.d10", "d10", "c.d10", "Bank name:",
          "Check bank  for errors", false},
-        {"btnSYXFile", SoundFileKind::SysExBank, 6186, "SysEx sound bank files|*.syx", "syx", "d.syx", "Bank name:",
+        {"btnSYXFile", SoundFileKind::SysExBank, 6186, "SysEx sound bank files|*.syx *.mid", "syx", "d.syx", "Bank name:",
          "Check bank  for errors", false},
     };
     for (const Case& c : cases) {
