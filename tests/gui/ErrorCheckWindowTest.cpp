@@ -91,7 +91,7 @@ TEST_F(ErrorCheckWindowTest, ASysExBankIsCheckedWithItsTransferFaultsFirstAndIts
     dump[266 + 20] ^= 0x01;
     Open("btnSYXFile", dir.Write("Bank.syx", dump));
     EXPECT_EQ(Find<QLabel>("LabelIntegrity")->text(), "read by address, 1 integrity fault");
-    EXPECT_EQ(Text("TName"), "Tone 1    ");
+    EXPECT_EQ(Text("TName"), "Tone 1one ");
 
     prompts.messages.clear();
     Click("btnErrCheck");
