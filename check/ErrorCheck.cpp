@@ -192,18 +192,52 @@ char* PutEntry(char* out, std::uint32_t number, const ToneLine& toneLine, std::s
 // Calls `tone(t, bytes)` for each slot t = 1..toneCount in which a rule
 // fails; a slot wholly outside the image reads as zeros and has none.
 template <typename Tone>
-void ForEachDamagedTone(const FileImage& image, int toneCount, std::int64_t dataOffset, Tone&& tone)
+void ForEachDamagedTone(const FileImage& image, const CheckPlan& plan, Tone&& tone)
 {
     ToneSlot spare{};
-    for (int t = 1; t <= toneCount; ++t) {
-        const std::int64_t address = dataOffset + static_cast<std::int64_t>(t - 1) * kToneSlotSize;
+    for (int t = 1; t <= plan.toneCount; ++t) {
+        const std::int64_t address = plan.dataOffset + static_cast<std::int64_t>(t - 1) * plan.toneSlot;
         if (OutsideImage(address)) continue;
         const std::uint8_t* bytes = SlotBytes(image, address, spare);
         if (AnyRuleFails(bytes)) tone(static_cast<std::uint32_t>(t), bytes);
     }
 }
 
+std::string HexSum(std::uint8_t sum)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[sum >> 4 & 0xF], kDigits[sum & 0xF]};
+}
+
+// The entries of a dump's transfer faults, shaped as the tones' entries are:
+// what and where, then in parentheses what is wrong, then the empty line.
+std::string IntegrityEntries(const std::vector<SysexFault>& faults)
+{
+    std::string text;
+    std::uint32_t number = 0;
+    for (const SysexFault& fault : faults) {
+        text += std::to_string(++number) + ". Message # " + std::to_string(fault.message) + " (" +
+                FormatAddress(fault.address) + ")  has ERROR in transfer\n";
+        text += fault.cutShort ? " (Cut short at byte " + std::to_string(fault.offset) + ": ends before its F7)\n"
+                               : " (Bad checksum at byte " + std::to_string(fault.offset) + ": sum " +
+                                     HexSum(fault.found) + ", should be " + HexSum(fault.expected) + ")\n";
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace
+
+CheckPlan PlanErrorCheck(SoundFileKind kind, const SysexIntegrity* integrity)
+{
+    const SoundFileKindData& data = KindData(kind);
+    CheckPlan plan;
+    plan.toneCount = ErrorCheckToneCount(kind);
+    plan.dataOffset = data.dataOffset;
+    plan.toneSlot = data.toneSlot;
+    if (integrity != nullptr) plan.integrityFaults = IntegrityFaults(*integrity);
+    return plan;
+}
 
 int ErrorCheckToneCount(SoundFileKind kind)
 {
@@ -213,14 +247,21 @@ int ErrorCheckToneCount(SoundFileKind kind)
 
 ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset)
 {
+    return RunErrorCheck(image, CheckPlan{toneCount, dataOffset, kToneSlotSize, {}});
+}
+
+ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan)
+{
     // Two walks: the first sizes the text, so the second writes every entry
     // into one buffer allocated once. A full library of damaged tones gives
     // some 17 MB of entries.
     ErrorCheckResult result;
-    std::size_t size = 0;
-    std::uint32_t count = 0;
-    std::int64_t lines = 0;
-    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+    const std::string integrity = IntegrityEntries(plan.integrityFaults);
+    const auto faults = static_cast<std::uint32_t>(plan.integrityFaults.size());
+    std::size_t size = integrity.size();
+    std::uint32_t count = faults;
+    std::int64_t lines = 3 * static_cast<std::int64_t>(faults);
+    ForEachDamagedTone(image, plan, [&](std::uint32_t t, const std::uint8_t* tone) {
         const std::size_t toneLineSize = MakeToneLine(t, tone).size;
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
             ++count;
@@ -233,9 +274,9 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
     if (count == 0) return result;
 
     result.Text.resize(size);
-    char* out = result.Text.data();
-    std::uint32_t number = 0;
-    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+    char* out = Put(result.Text.data(), integrity);
+    std::uint32_t number = faults;
+    ForEachDamagedTone(image, plan, [&](std::uint32_t t, const std::uint8_t* tone) {
         const ToneLine toneLine = MakeToneLine(t, tone);
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
             out = PutEntry(out, ++number, toneLine, tail, step, value);
@@ -249,6 +290,12 @@ ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64
 ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
                                   const std::function<void(std::string_view)>& write)
 {
+    return StreamErrorCheck(image, CheckPlan{toneCount, dataOffset, kToneSlotSize, {}}, write);
+}
+
+ErrorCheckCounts StreamErrorCheck(const FileImage& image, const CheckPlan& plan,
+                                  const std::function<void(std::string_view)>& write)
+{
     // A piece that stays in the cache between the walk and the write; the
     // room past it takes the entry that crosses the mark.
     constexpr std::size_t kPiece = 1 << 16;
@@ -256,8 +303,11 @@ ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::in
     std::vector<char> buffer(kPiece + kLongestEntry);
     char* out = buffer.data();
     ErrorCheckCounts counts;
-    std::uint32_t number = 0;
-    ForEachDamagedTone(image, toneCount, dataOffset, [&](std::uint32_t t, const std::uint8_t* tone) {
+    const std::string integrity = IntegrityEntries(plan.integrityFaults);
+    if (!integrity.empty()) write(integrity);
+    std::uint32_t number = static_cast<std::uint32_t>(plan.integrityFaults.size());
+    counts.LineCount = 3 * static_cast<std::int64_t>(number);
+    ForEachDamagedTone(image, plan, [&](std::uint32_t t, const std::uint8_t* tone) {
         const ToneLine toneLine = MakeToneLine(t, tone);
         ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
             out = PutEntry(out, ++number, toneLine, tail, step, value);

@@ -9,10 +9,11 @@
 
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
+#include "sound/SysexBank.h"
+#include "sound/ToneRecord.h"
+#include <vector>
 
 // All texts are Latin-1, one char per byte.
-
-inline constexpr const char* kSysExNotCheckedMessage = "Not yet implemented for SysEx files...";
 
 struct ErrorRule {
     bool common;            // common block (tone bytes 10..13) or a partial block
@@ -35,9 +36,24 @@ struct ErrorCheckResult {
     std::int64_t LineCount = 0;
 };
 
-// Tones the check walks: 1000 for a library, 64 for the two bank kinds, 0
-// for a SysEx bank (and no kind).
+// Tones the check walks: 1000 for a library, 64 for every bank kind, 0 for
+// no kind.
 int ErrorCheckToneCount(SoundFileKind kind);
+
+// What one run walks: the tones 1..toneCount at dataOffset + (t - 1) *
+// toneSlot, and before them a SysEx bank's transfer faults, each an entry of
+// its own that counts as an error.
+struct CheckPlan {
+    int toneCount = 0;
+    std::int64_t dataOffset = 0;
+    int toneSlot = kToneSlotSize;
+    std::vector<SysexFault> integrityFaults;
+};
+
+// The run for a file of `kind` as it was read; `integrity` for a SysEx bank.
+CheckPlan PlanErrorCheck(SoundFileKind kind, const SysexIntegrity* integrity);
+
+ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan);
 
 // Tests tones 1..toneCount at dataOffset + (t - 1) * 256 against every rule.
 ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset);
@@ -52,6 +68,8 @@ struct ErrorCheckCounts {
 // entries are never held at once.
 ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
                                   const std::function<void(std::string_view)>& write);
+ErrorCheckCounts StreamErrorCheck(const FileImage& image, const CheckPlan& plan,
+                                  const std::function<void(std::string_view)>& write);
 
 // One error line: "N. Tone # T (NAME)  has ERROR in Partial P", P being
 // partialCounter + 1; a common rule (partialCounter < 0) ends after
@@ -62,7 +80,7 @@ std::string ErrorLine(std::int32_t errorCount, std::int32_t toneCounter, std::st
 // "Error(s) in <fileName>:", control characters of the name as blanks.
 std::string ErrorListHeader(std::string_view fileName);
 
-// The summary the message box shows; nothing for a SysEx bank.
+// The summary the message box shows; nothing for no kind.
 std::optional<std::string> ErrorCheckSummary(SoundFileKind kind, std::string_view fileName, std::int32_t errorCount);
 
 // "err-" + base name + ".txt"

@@ -95,14 +95,9 @@ public:
             Problem(std::string(stop.what()) + (stop.withHelpHint ? " (see tonalyx-cli --help)" : ""));
             return;
         }
-        // As the viewer does: a SysEx bank is refused before it is read.
-        if (ErrorCheckToneCount(kind) == 0) {
-            Problem(path + ": " + kSysExNotCheckedMessage);
-            return;
-        }
-
         std::string message;
-        const FileImage* image = TryLoadImage(path, message);
+        std::optional<SysexBankRead> sysex;
+        const FileImage* image = TryLoadImage(path, kind, message, &sysex);
         if (image == nullptr) {
             Problem(message);
             return;
@@ -110,18 +105,17 @@ public:
 
         const std::string_view fileName = FileNameOf(path);
         const std::string latin1Name = Utf8ToLatin1(fileName);
-        const int toneCount = ErrorCheckToneCount(kind);
-        const std::int64_t dataOffset = KindData(kind).dataOffset;
+        const CheckPlan plan = PlanErrorCheck(kind, sysex ? &sysex->integrity : nullptr);
         WriteHeader(session_.out, latin1Name);
         // The list to save needs the whole text; without a save it goes out
         // piece by piece as it is made, and is never held whole.
         ErrorCheckResult result;
         if (save_) {
-            result = RunErrorCheck(*image, toneCount, dataOffset);
+            result = RunErrorCheck(*image, plan);
             WriteLatin1AsUtf8(session_.out, result.Text);
         } else {
             const ErrorCheckCounts counts = StreamErrorCheck(
-                *image, toneCount, dataOffset, [this](std::string_view piece) { WriteLatin1AsUtf8(session_.out, piece); });
+                *image, plan, [this](std::string_view piece) { WriteLatin1AsUtf8(session_.out, piece); });
             result.ErrorCount = counts.ErrorCount;
             result.LineCount = counts.LineCount;
         }
@@ -204,7 +198,7 @@ Command AddCheckCommand(CLI::App& app, const GlobalOptions& global)
     auto options = std::make_shared<CheckOptions>();
     CLI::App* check = app.add_subcommand(
         "check", "Check every tone of libraries and banks against the D-20's limits and list each fault.");
-    check->add_option("FILE", options->files, "Libraries and banks to check (a SysEx bank is not checked)")
+    check->add_option("FILE", options->files, "Libraries and banks to check; a SysEx bank's transfer faults come first")
         ->required()
         ->type_name("PATH");
     check->add_flag("--save", options->save,

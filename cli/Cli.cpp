@@ -12,6 +12,7 @@
 #include "sound/Latin1.h"
 #include "app/Version.h"
 #include "sound/SoundFileKind.h"
+#include "sound/SoundFileLoad.h"
 #include "sound/ToneRecord.h"
 
 namespace {
@@ -89,18 +90,22 @@ std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, st
     return value;
 }
 
-FileImage& LoadImage(const std::string& path)
+FileImage& LoadImage(const std::string& path, SoundFileKind kind, std::optional<SysexBankRead>* sysex)
 {
-    if (const auto message = LoadFileImage(path, RunImage())) StopForFile(*message);
+    std::string message;
+    if (TryLoadImage(path, kind, message, sysex) == nullptr) StopForFile(message);
     return RunImage();
 }
 
-const FileImage* TryLoadImage(const std::string& path, std::string& message)
+const FileImage* TryLoadImage(const std::string& path, SoundFileKind kind, std::string& message,
+                              std::optional<SysexBankRead>* sysex)
 {
-    if (const auto problem = LoadFileImage(path, RunImage())) {
-        message = *problem;
+    LoadedSoundFile loaded = LoadSoundFile(path, kind, RunImage());
+    if (loaded.error) {
+        message = *loaded.error;
         return nullptr;
     }
+    if (sysex != nullptr) *sysex = std::move(loaded.sysex);
     return &RunImage();
 }
 

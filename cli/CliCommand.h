@@ -17,6 +17,7 @@
 
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
+#include "sound/SysexBank.h"
 #include "viewer/ToneView.h"
 
 enum ExitCode : int {
@@ -75,11 +76,14 @@ std::int64_t ParseWholeNumber(const std::string& text, std::string_view what, st
 // One image for the whole run, whatever the command, as in the viewer: it is
 // large, and every reader fills it anew. Stops the run when the file cannot
 // be read.
-FileImage& LoadImage(const std::string& path);
+// A SysEx bank goes through its own reader; `sysex`, when given, gets how
+// it was read.
+FileImage& LoadImage(const std::string& path, SoundFileKind kind, std::optional<SysexBankRead>* sysex = nullptr);
 
 // The same, but gives the message instead of stopping, for commands that go
 // on with their next file.
-const FileImage* TryLoadImage(const std::string& path, std::string& message);
+const FileImage* TryLoadImage(const std::string& path, SoundFileKind kind, std::string& message,
+                              std::optional<SysexBankRead>* sysex = nullptr);
 
 // The whole command line as RunCli parses it. The tests walk the same app, so
 // an option added without help text or a man page entry cannot slip through.

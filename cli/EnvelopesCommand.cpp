@@ -69,7 +69,7 @@ int RunEnvelopes(const Session& session, const GlobalOptions& global, const Enve
     const ToneInputs inputs = ResolveTone(global, options.file, options.tone, options.partial);
     if (!options.svg && !options.json) StopForUsage("envelopes needs --svg OUT.svg, --json or both");
 
-    const FileImage& image = LoadImage(options.file);
+    const FileImage& image = LoadImage(options.file, inputs.kind);
     const std::int64_t address = DisplayToneAddress(inputs);
     const ToneSlot slot = ReadToneSlot(image, address);
     // As in the viewer: an empty slot has no envelopes to draw.

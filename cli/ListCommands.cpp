@@ -39,7 +39,7 @@ int PrintAndSave(const Session& session, const ListOptions& options, const std::
 int RunSounds(const Session& session, const GlobalOptions& global, const ListOptions& options)
 {
     const SoundFileKind kind = ResolveKind(global, options.file);
-    const FileImage& image = LoadImage(options.file);
+    const FileImage& image = LoadImage(options.file, kind);
     const std::vector<std::string> lines = BuildSoundList(image, kind, KindData(kind).dataOffset,
                                                           Utf8ToLatin1(FileNameOf(options.file)));
     return PrintAndSave(session, options, lines, false);
@@ -49,8 +49,10 @@ int RunPatches(const Session& session, const GlobalOptions& global, const ListOp
 {
     const SoundFileKind kind = ResolveKind(global, options.file);
     // As the viewer's button: a library is refused before its file is read.
-    if (!PatchAreaOffset(kind)) StopForFile(kNoPatchesMessage);
-    const FileImage& image = LoadImage(options.file);
+    if (const auto refused = NoPatchListReason(kind, nullptr)) StopForFile(*refused);
+    std::optional<SysexBankRead> sysex;
+    const FileImage& image = LoadImage(options.file, kind, &sysex);
+    if (const auto refused = NoPatchListReason(kind, sysex ? &sysex->integrity : nullptr)) StopForFile(*refused);
     const std::vector<std::string> lines = BuildPatchList(image, kind, Utf8ToLatin1(FileNameOf(options.file)));
     return PrintAndSave(session, options, lines, true);
 }

@@ -34,7 +34,7 @@ int RunTone(const Session& session, const GlobalOptions& global, const ToneOptio
     const ToneInputs inputs = ResolveTone(global, options.file, options.tone, options.partial);
     const SemanticVocabulary vocabulary = LoadVocabulary(options.sem);
 
-    const FileImage& image = LoadImage(options.file);
+    const FileImage& image = LoadImage(options.file, inputs.kind);
 
     const ToneView view = BuildToneView(image, inputs, vocabulary);
     session.out << (options.json ? FormatToneJson(view, inputs)

@@ -171,7 +171,7 @@ void StartWindow::OpenChosen(SoundFileKind kind, const std::optional<std::string
             viewer.rbPart1->setChecked(true);
             if (!viewer.ShowTone()) return;
         }
-        if (kind != SoundFileKind::SysExBank && !viewer.ShowTone()) return;
+        if (!viewer.ShowTone()) return;
         viewer.ShowViewer();
         hide();
         state_.LastDir = FolderOf(*path);
@@ -181,7 +181,6 @@ void StartWindow::OpenChosen(SoundFileKind kind, const std::optional<std::string
         viewer.ShowViewer();
         hide();
     }
-    if (kind == SoundFileKind::SysExBank) viewer.btnClearPamsClick();
 }
 
 void StartWindow::Label3MouseMove() { PaintLink(true); }

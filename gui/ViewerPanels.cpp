@@ -80,6 +80,13 @@ void ViewerWindow::BuildTonePanel()
     LibName->setAlignment(Qt::AlignCenter);
     LibName->resize(143, 17);
     SetTextColor(LibName, WindowColor::Red);
+    // Under the name, so a dump read by address or damaged in transfer says
+    // so before anything is clicked.
+    LabelIntegrity = MakeLabel(Panel1, "LabelIntegrity", QString(), 128, 41);
+    LabelIntegrity->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+    LabelIntegrity->setAlignment(Qt::AlignCenter);
+    LabelIntegrity->resize(143, 14);
+    SetTextColor(LabelIntegrity, WindowColor::Red);
 
     btnImportSem = MakeButton(Panel1, "btnImportSem", QStringLiteral("Import semantic file"), 585, 9, 243, 24);
     btnImportSem->setFont(PixelFont(kSansSerif, 16, {.bold = true, .italic = true}));

@@ -24,6 +24,7 @@
 #include "sound/FileImage.h"
 #include "sound/FileRead.h"
 #include "sound/Latin1.h"
+#include "sound/SoundFileLoad.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
 #include "viewer/ToneEnvelopes.h"
@@ -200,22 +201,13 @@ bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
     return true;
 }
 
-bool ViewerWindow::ShowToneOrClear()
-{
-    // A SysEx bank's tones are reached through the lists and the partial
-    // buttons; stepping only empties the fields.
-    if (state_.FileKind != SoundFileKind::SysExBank) return ShowTone();
-    btnClearPamsClick();
-    return true;
-}
-
 void ViewerWindow::btnPlusClick()
 {
     if (PNum->isReadOnly()) return;
     std::int64_t number = 0;
     if (!ReadField(PNum, number)) return;
     state_.ToneNumber = ToneAfterPlus(state_.FileKind, number);
-    if (!ShowToneOrClear()) return;
+    if (!ShowTone()) return;
     PNum->setText(QString::number(state_.ToneNumber));
 }
 
@@ -225,7 +217,7 @@ void ViewerWindow::btnMinClick()
     std::int64_t number = 0;
     if (!ReadField(PNum, number)) return;
     state_.ToneNumber = ToneAfterMinus(number);
-    if (!ShowToneOrClear()) return;
+    if (!ShowTone()) return;
     PNum->setText(QString::number(state_.ToneNumber));
 }
 
@@ -264,7 +256,7 @@ void ViewerWindow::RNumChange()
     if (RNum->text().isEmpty()) return;
     std::int64_t number = 0;
     if (!ReadField(RNum, number)) return;
-    const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number);
+    const CalculatorResult result = CalculateStartAddress(state_.FileKind, state_.DataOffset, number, sysex_ ? &*sysex_ : nullptr);
     switch (result.action) {
     case CalculatorResult::Action::ShowAddress:
         StAdr->setText(QString::fromStdString(result.address));
@@ -296,10 +288,13 @@ void ViewerWindow::btnImportSemClick()
 
 bool ViewerWindow::LoadImageOrFail()
 {
-    if (auto error = LoadFileImage(state_.FilePath, state_.Image)) {
-        prompts_.ShowMessage(*error);
+    LoadedSoundFile loaded = LoadSoundFile(state_.FilePath, state_.FileKind, state_.Image);
+    if (loaded.error) {
+        prompts_.ShowMessage(*loaded.error);
         return false;
     }
+    sysex_ = std::move(loaded.sysex);
+    LabelIntegrity->setText(sysex_ ? QString::fromStdString(IntegrityBadge(sysex_->integrity)) : QString());
     return true;
 }
 
@@ -323,8 +318,8 @@ void ViewerWindow::btnShowListClick()
 void ViewerWindow::btnShowPatchClick()
 {
     const SoundFileKind kind = state_.FileKind;
-    if (kind == SoundFileKind::Library) {
-        prompts_.ShowMessage(kNoPatchesMessage);
+    if (const auto refused = NoPatchListReason(kind, nullptr)) {
+        prompts_.ShowMessage(*refused);
         return;
     }
     if (!listWindow_) return;
@@ -335,6 +330,11 @@ void ViewerWindow::btnShowPatchClick()
     listWindow_->AddLine(QString::fromUtf8(PatchListTitle(kind, libName)));
     listWindow_->AddLine(QString());
     if (!LoadImageOrFail()) return;
+    if (const auto refused = NoPatchListReason(kind, sysex_ ? &sysex_->integrity : nullptr)) {
+        listWindow_->ClearLines();
+        prompts_.ShowMessage(*refused);
+        return;
+    }
     const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
     listWindow_->FinishList(true, lines, 2);
 }
@@ -342,8 +342,6 @@ void ViewerWindow::btnShowPatchClick()
 void ViewerWindow::btnErrCheckClick()
 {
     const SoundFileKind kind = state_.FileKind;
-    const int toneCount = ErrorCheckToneCount(kind);
-    if (kind == SoundFileKind::SysExBank) prompts_.ShowMessage(kSysExNotCheckedMessage);
 
     Memo1->Clear();
     Memo1->AppendLine(QString::fromUtf8(ErrorListHeader(LibName->text().toUtf8().toStdString())));
@@ -352,10 +350,12 @@ void ViewerWindow::btnErrCheckClick()
 
     ErrorCheckState& check = state_.ErrorCheck;
     check.ErrorCount = 0;
-    if (toneCount > 0) {
-        const ErrorCheckResult result = RunErrorCheck(state_.Image, toneCount, state_.DataOffset);
+    CheckPlan plan = PlanErrorCheck(kind, sysex_ ? &sysex_->integrity : nullptr);
+    plan.dataOffset = state_.DataOffset;
+    if (plan.toneCount > 0) {
+        const ErrorCheckResult result = RunErrorCheck(state_.Image, plan);
         check.ErrorCount = result.ErrorCount;
-        check.ToneCounter = toneCount;
+        check.ToneCounter = plan.toneCount;
         if (result.ErrorCount > 0) {
             Memo1->show();
             Memo1->SetTextColor(WindowColor::Red);

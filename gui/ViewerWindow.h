@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "sound/SysexBank.h"
 #include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
 
@@ -66,6 +68,7 @@ public:
     QLabel* LabelD20;
     QLabel* LabelLibName;
     QLabel* LibName;
+    QLabel* LabelIntegrity;  // how a SysEx bank was read and its faults; empty otherwise
     QLabel* LabelCommPar;
     QLabel* LabelName;
     QLineEdit* TName;
@@ -133,12 +136,13 @@ private:
     bool ReadField(QLineEdit* field, std::int64_t& value);
     // Reads the open file anew, or shows why not and gives false.
     bool LoadImageOrFail();
-    bool ShowToneOrClear();
     bool ShowTypedTone();
 
     AppState& state_;
     Prompts& prompts_;
     SemanticVocabulary vocabulary_;
+    // The last read of a SysEx bank: where its tones lie in the file, and its integrity.
+    std::optional<SysexBankRead> sysex_;
     QWidget* startWindow_ = nullptr;
     ListWindow* listWindow_ = nullptr;
     bool placed_ = false;

@@ -14,6 +14,16 @@ constexpr int kColumnRows = 22;  // the first column's patches of a half: x11 ..
 
 std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind) { return KindData(kind).patchAreaOffset; }
 
+std::optional<std::string> NoPatchListReason(SoundFileKind kind, const SysexIntegrity* integrity)
+{
+    if (!PatchAreaOffset(kind)) return kNoPatchesMessage;
+    // A bank read as it stands lists its patch area as it always has.
+    if (kind == SoundFileKind::SysExBank && integrity != nullptr && integrity->readBy == SysexReadBy::Address &&
+        integrity->patches == 0)
+        return kNoSysexPatchesMessage;
+    return std::nullopt;
+}
+
 std::string PatchNumber(int j)
 {
     if (j < 0 || j >= kPatchCount) return {};

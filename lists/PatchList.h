@@ -9,14 +9,22 @@
 
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
+#include "sound/SysexBank.h"
 
 // All texts are Latin-1, one char per byte, as the file holds them.
 
 inline constexpr int kPatchCount = 128;
 inline constexpr const char* kNoPatchesMessage = "There are no patches in the Synthworks Library!";
+inline constexpr const char* kNoSysexPatchesMessage = "There are no patches in this SysEx file!";
 
 // Where a bank's patch area starts; nothing for a library (or no kind).
 std::optional<std::int64_t> PatchAreaOffset(SoundFileKind kind);
+
+// Why a file of `kind` gives no patch list, or nothing when it gives one: a
+// library holds no patches, and neither does a SysEx dump read by address
+// without a whole patch of patch memory (`integrity` as it was read; nothing
+// before the read).
+std::optional<std::string> NoPatchListReason(SoundFileKind kind, const SysexIntegrity* integrity);
 
 // "A11" .. "B88" for patch j = 0 .. 127.
 std::string PatchNumber(int j);

@@ -1,10 +1,11 @@
 #include "shelf/ShelfFile.h"
 
+#include "sound/SoundFileLoad.h"
 #include "viewer/ToneView.h"
 
-std::optional<std::string> LoadShelfFile(const std::string& path, SoundFileKind /*kind*/, FileImage& image)
+std::optional<std::string> LoadShelfFile(const std::string& path, SoundFileKind kind, FileImage& image)
 {
-    return LoadFileImage(path, image);
+    return LoadSoundFile(path, kind, image).error;
 }
 
 std::int64_t ShelfToneAddress(SoundFileKind kind, std::int64_t toneNumber)

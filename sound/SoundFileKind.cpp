@@ -21,7 +21,8 @@ constexpr std::array<SoundFileKindData, 5> kKinds{{
      "Caged Art's sound bank files|*.d10", "Bank name:", "Check bank  for errors", "Sound bank ",
      "CagedArts sound bank cannot contain more than 64 sounds!"},
     {SoundFileKind::SysExBank, "SysEx sound bank", "syx", 64, 6186, 266, 1153, 6178 + 64 * 266, "",
-     "SysEx sound bank files|*.syx", "Bank name:", "Check bank  for errors", "", ""},
+     "SysEx sound bank files|*.syx *.mid", "Bank name:", "Check bank  for errors", "Sound bank ",
+     "SysEx sound bank cannot contain more than 64 sounds!", "mid"},
 }};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
@@ -52,6 +53,8 @@ std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word)
 {
     for (std::size_t i = 1; i < kKinds.size(); ++i) {
         if (EqualsIgnoringCase(word, kKinds[i].extension)) return kKinds[i].kind;
+        if (!kKinds[i].otherExtension.empty() && EqualsIgnoringCase(word, kKinds[i].otherExtension))
+            return kKinds[i].kind;
     }
     return std::nullopt;
 }

@@ -12,7 +12,7 @@ enum class SoundFileKind : int {
     Library = 1,         // SynthWorks library, *.lib
     SynthWorksBank = 2,  // SynthWorks sound bank, *.snd
     CagedArtsBank = 3,   // Caged Art's sound bank, *.d10
-    SysExBank = 4,       // SysEx sound bank, *.syx
+    SysExBank = 4,       // SysEx sound bank, *.syx, or a MIDI file of SysEx, *.mid
 };
 
 // Every fact that differs by kind, in one row per kind; whatever shows,
@@ -33,6 +33,9 @@ struct SoundFileKindData {
     std::string_view checkCaption;
     std::string_view checkName;         // the check's summary begins with it; "" where the check refuses the kind
     std::string_view toneLimitMessage;  // a tone number past toneCount; "" where navigation sets no limit
+    // A second extension the kind is known by ("mid": a MIDI file of SysEx
+    // events is a SysEx bank too); "" for none.
+    std::string_view otherExtension = "";
 };
 
 // Kind None has no tones, offset 0 and stride 256.
@@ -41,8 +44,8 @@ const SoundFileKindData& KindData(SoundFileKind kind);
 // Whole number 0..4 to a kind; anything else gives nothing.
 std::optional<SoundFileKind> KindFromNumber(int number);
 
-// By the file name's extension, case-insensitive: .lib, .snd, .d10, .syx.
+// By the file name's extension, case-insensitive: .lib, .snd, .d10, .syx, .mid.
 std::optional<SoundFileKind> KindFromExtension(std::string_view path);
 
-// "lib", "snd", "d10" or "syx", case-insensitive.
+// "lib", "snd", "d10", "syx" or "mid", case-insensitive.
 std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word);

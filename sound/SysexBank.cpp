@@ -273,25 +273,38 @@ SysexBankRead LoadSysexBank(const std::string& path, FileImage& image)
     return ReadSysexBank(bytes, path, image);
 }
 
-std::vector<std::string> IntegrityFaultLines(const SysexIntegrity& integrity)
+std::vector<SysexFault> IntegrityFaults(const SysexIntegrity& integrity)
 {
-    std::vector<std::string> lines;
-    lines.reserve(integrity.badChecksums.size() + integrity.cutShort.size());
+    std::vector<SysexFault> faults;
+    faults.reserve(integrity.badChecksums.size() + integrity.cutShort.size());
     auto bad = integrity.badChecksums.begin();
     auto cut = integrity.cutShort.begin();
     while (bad != integrity.badChecksums.end() || cut != integrity.cutShort.end()) {
         const bool badFirst =
             cut == integrity.cutShort.end() || (bad != integrity.badChecksums.end() && bad->message < cut->message);
         if (badFirst) {
-            lines.push_back("Bad checksum: message " + std::to_string(bad->message) + " at byte " +
-                            std::to_string(bad->offset) + ", address " + FormatAddress(bad->address) + ": sum " +
-                            HexByte(bad->found) + ", should be " + HexByte(bad->expected));
+            faults.push_back({false, bad->message, bad->offset, bad->address, bad->found, bad->expected});
             ++bad;
         } else {
-            lines.push_back("Cut short: message " + std::to_string(cut->message) + " at byte " +
-                            std::to_string(cut->offset) + ", address " + FormatAddress(cut->address) +
-                            ", ends before its F7");
+            faults.push_back({true, cut->message, cut->offset, cut->address});
             ++cut;
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> IntegrityFaultLines(const SysexIntegrity& integrity)
+{
+    std::vector<std::string> lines;
+    for (const SysexFault& fault : IntegrityFaults(integrity)) {
+        if (!fault.cutShort) {
+            lines.push_back("Bad checksum: message " + std::to_string(fault.message) + " at byte " +
+                            std::to_string(fault.offset) + ", address " + FormatAddress(fault.address) + ": sum " +
+                            HexByte(fault.found) + ", should be " + HexByte(fault.expected));
+        } else {
+            lines.push_back("Cut short: message " + std::to_string(fault.message) + " at byte " +
+                            std::to_string(fault.offset) + ", address " + FormatAddress(fault.address) +
+                            ", ends before its F7");
         }
     }
     return lines;

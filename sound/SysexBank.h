@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "sound/FileImage.h"
-#include "sound/SysexMessages.h"
+#include "sound/SysExReader.h"
 
 // More than any dump of a D-family instrument holds many times over; a
 // larger file is refused rather than read.
@@ -91,6 +91,18 @@ SysexBankRead LoadSysexBank(const std::string& path, FileImage& image);
 
 // The same over bytes already in memory; `name` is what messages call them.
 SysexBankRead ReadSysexBank(std::span<const std::uint8_t> file, std::string_view name, FileImage& image);
+
+// Every fault of a dump in the order of the file: a failing checksum or a
+// message cut short.
+struct SysexFault {
+    bool cutShort;  // else the checksum fails
+    std::size_t message;
+    std::int64_t offset;
+    SevenBitAddress address;
+    std::uint8_t found = 0;  // the sums, for a failing checksum
+    std::uint8_t expected = 0;
+};
+std::vector<SysexFault> IntegrityFaults(const SysexIntegrity& integrity);
 
 // One line for each integrity fault, in the order of the file, for lists that
 // number them: "message 3 at byte 290, address 08 02 00: checksum 0C, should be 0D".

@@ -65,6 +65,16 @@ CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffs
     return result;
 }
 
+CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber,
+                                       const SysexBankRead* sysex)
+{
+    CalculatorResult result = CalculateStartAddress(kind, dataOffset, toneNumber);
+    if (kind != SoundFileKind::SysExBank || result.action != CalculatorResult::Action::ShowAddress) return result;
+    const auto& offset = sysex ? sysex->toneOffsets[static_cast<std::size_t>(toneNumber - 1)] : std::nullopt;
+    result.address = offset ? HexAddress(*offset) : kToneNotHeldText;
+    return result;
+}
+
 std::string HexAddress(std::int64_t offset)
 {
     char buffer[24];

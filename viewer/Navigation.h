@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "sound/SoundFileKind.h"
+#include "sound/SysexBank.h"
 
 // A field's text as a whole number the way the tone fields read it: an
 // optional sign and decimal digits that fit in 32 bits, nothing else.
@@ -37,6 +38,14 @@ struct CalculatorResult {
     std::string address;  // upper-case hex, no leading zeros, for ShowAddress
 };
 CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber);
+
+// A SysEx bank's tones lie where its messages put them, which only the read
+// knows (`sysex`, nothing before one): a tone the file holds gives the offset
+// of its first data byte in the file, one it does not hold the words
+// kToneNotHeldText in place of an address.
+inline constexpr const char* kToneNotHeldText = "not held";
+CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber,
+                                       const SysexBankRead* sysex);
 
 // Upper-case hexadecimal without leading zeros; 0 gives "0".
 std::string HexAddress(std::int64_t offset);

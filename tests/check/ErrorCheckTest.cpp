@@ -283,7 +283,7 @@ TEST(ErrorCheck, ToneCountsAndSummariesByKind)
     EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::Library), 1000);
     EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::SynthWorksBank), 64);
     EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::CagedArtsBank), 64);
-    EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::SysExBank), 0);
+    EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::SysExBank), 64);
     EXPECT_EQ(ErrorCheckToneCount(SoundFileKind::None), 0);
 
     struct Case {
@@ -298,8 +298,8 @@ TEST(ErrorCheck, ToneCountsAndSummariesByKind)
         {SoundFileKind::SynthWorksBank, 1, "Sound bank BRASS.LIB has 1 error(s)"},
         {SoundFileKind::CagedArtsBank, 0, "Sound bank BRASS.LIB has no errors"},
         {SoundFileKind::CagedArtsBank, 12, "Sound bank BRASS.LIB has 12 error(s)"},
-        {SoundFileKind::SysExBank, 0, std::nullopt},
-        {SoundFileKind::SysExBank, 3, std::nullopt},
+        {SoundFileKind::SysExBank, 0, "Sound bank BRASS.LIB has no errors"},
+        {SoundFileKind::SysExBank, 3, "Sound bank BRASS.LIB has 3 error(s)"},
         {SoundFileKind::None, 0, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorCheckSummary(c.kind, "BRASS.LIB", c.errors), c.summary);

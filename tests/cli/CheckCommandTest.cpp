@@ -39,6 +39,8 @@ const std::string kBankBlock =
     "Sound bank BANK.SND has 1 error(s)\n";
 const std::string kCagedBlock =
     "Error(s) in my.bank.d10:\n\n1. Tone # 3 (Bass 2    )  has ERROR\nin ENV Mode\n\nSound bank my.bank.d10 has 1 error(s)\n";
+const std::string kSysexBlock =
+    "Error(s) in dump.syx:\n\n1. Tone # 1 (Test Tone )  has ERROR\nin ENV Mode\n\nSound bank dump.syx has 1 error(s)\n";
 
 }  // namespace
 
@@ -62,7 +64,7 @@ TEST_F(CheckCommandTest, ExitCodeIsTheWorstOfItsFilesAndEveryReadableFileIsCheck
         {{"check", good}, 0, kGoodBlock, ""},
         {{"check", bank, good}, 1, kBankBlock + kGoodBlock, ""},
         {{"check", missing, bank}, 2, kBankBlock, "Cannot open file \"" + missing + "\""},
-        {{"check", sysex, good}, 2, kGoodBlock, sysex + ": Not yet implemented for SysEx files..."},
+        {{"check", sysex, good}, 1, kSysexBlock + kGoodBlock, ""},
         {{"check", bank, In("notes.txt")}, 2, kBankBlock, "cannot tell the kind"},
         {{"--kind", "snd", "check", bank, In("gone.bin")}, 2, kBankBlock, "gone.bin"},
         {{"check", good, "--kind", "wav"}, 2, "", "unknown kind \"wav\""},
@@ -94,8 +96,8 @@ TEST_F(CheckCommandTest, KindAppliesToEveryFile)
 TEST_F(CheckCommandTest, SaveWritesEachListInLatin1WithCrLfBesideItsFile)
 {
     const CliResult run = RunTool({"check", "--save", good, bank, caged, sysex});
-    EXPECT_EQ(run.code, 2) << "the SysEx bank could not be checked";
-    EXPECT_EQ(run.out, kGoodBlock + kBankBlock + kCagedBlock);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, kGoodBlock + kBankBlock + kCagedBlock + kSysexBlock);
 
     EXPECT_EQ(TextOf(ReadAll(In("err-good.txt"))), "Error(s) in good.lib:\r\n\r\n");
     EXPECT_EQ(TextOf(ReadAll(In("err-BANK.txt"))),
@@ -103,7 +105,8 @@ TEST_F(CheckCommandTest, SaveWritesEachListInLatin1WithCrLfBesideItsFile)
               "This is not an error for Roland D-110 !\r\n\r\n");
     EXPECT_EQ(TextOf(ReadAll(In("err-my.bank.txt"))),
               "Error(s) in my.bank.d10:\r\n\r\n1. Tone # 3 (Bass 2    )  has ERROR\r\nin ENV Mode\r\n\r\n");
-    EXPECT_FALSE(std::filesystem::exists(In("err-dump.txt")));
+    EXPECT_EQ(TextOf(ReadAll(In("err-dump.txt"))),
+              "Error(s) in dump.syx:\r\n\r\n1. Tone # 1 (Test Tone )  has ERROR\r\nin ENV Mode\r\n\r\n");
 
     // A second save replaces the file.
     dir.Write("BANK.SND", SoundFile(SoundFileKind::SynthWorksBank).Bytes());
@@ -175,7 +178,7 @@ TEST_F(CheckCommandTest, TheProgramsExitCodeTellsAScriptWhatItFound)
 {
     EXPECT_EQ(RunToolProcess({"check", good}).code, 0);
     EXPECT_EQ(RunToolProcess({"check", good, bank}).code, 1);
-    EXPECT_EQ(RunToolProcess({"check", bank, sysex}).code, 2);
+    EXPECT_EQ(RunToolProcess({"check", bank, missing}).code, 2);
 }
 
 // A list's name may reach another file of the same run, by a link or by the

@@ -118,9 +118,8 @@ const Row kRows[] = {
      {"Cannot open file \"{dir}/gone.snd\". No such file or directory"}},
     {"NamedPipe", [](const TempDir& dir) { ::mkfifo((dir.Path() / "pipe.d10").c_str(), 0600); }, "btnCABa", "pipe.d10",
      {}, {"Cannot open file \"{dir}/pipe.d10\". Is a named pipe, not a regular file"}},
-    // Opening a SysEx bank reads nothing; its list is the first to meet the pipe.
     {"NamedPipeAsSysExBank", [](const TempDir& dir) { ::mkfifo((dir.Path() / "pipe.syx").c_str(), 0600); }, "btnSYXFile",
-     "pipe.syx", {Click("btnShowList")}, {"Cannot open file \"{dir}/pipe.syx\". Is a named pipe, not a regular file"}},
+     "pipe.syx", {}, {"Cannot open file \"{dir}/pipe.syx\". Is a named pipe, not a regular file"}},
     {"BlanksAndNonAsciiInThePath",
      [](const TempDir& dir) {
          fs::create_directory(dir.Path() / "my sounds");

@@ -8,6 +8,7 @@
 #include "check/ErrorCheck.h"
 #include "gui/ErrorListView.h"
 #include "gui/WindowFixture.h"
+#include "support/SysexDump.h"
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -81,20 +82,30 @@ TEST_F(ErrorCheckWindowTest, ACleanLibraryOnlySaysSoAndLeavesTheListAsItWas)
     EXPECT_EQ(Memo()->LineCount(), 2);
 }
 
-TEST_F(ErrorCheckWindowTest, ASysExBankIsNotChecked)
+TEST_F(ErrorCheckWindowTest, ASysExBankIsCheckedWithItsTransferFaultsFirstAndItsBadgeShows)
 {
-    // Even right after a bank with errors: the count starts again, so nothing is offered to save.
-    Open("btnSyBa", Write("BANK.SND", DamagedBank(SoundFileKind::SynthWorksBank)));
-    Click("btnErrCheck");
-    Click("btnChoose");
-    Open("btnSYXFile", Write("Bank.syx", SoundFile(SoundFileKind::SysExBank)));
+    // Tones only, so read by address; tone 2's checksum broken.
+    BankMemory memory;
+    memory.Tone(2, ToneBytes().Name("Brass").Byte(13, 2));
+    DumpBytes dump = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes();
+    dump[266 + 20] ^= 0x01;
+    Open("btnSYXFile", dir.Write("Bank.syx", dump));
+    EXPECT_EQ(Find<QLabel>("LabelIntegrity")->text(), "read by address, 1 integrity fault");
+    EXPECT_EQ(Text("TName"), "Tone 1one ");
+
     prompts.messages.clear();
     Click("btnErrCheck");
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Not yet implemented for SysEx files..."});
-    EXPECT_TRUE(Memo()->isHidden());
-    EXPECT_EQ(Memo()->Lines(), QStringList({"Error(s) in Bank.syx:", ""}));
-    EXPECT_TRUE(SaveButton()->isHidden());
-    EXPECT_EQ(state->ErrorCheck.ErrorCount, 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Sound bank Bank.syx has 2 error(s)"});
+    const QStringList lines = Memo()->Lines();
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[2], "1. Message # 2 (08 02 00)  has ERROR in transfer");
+    EXPECT_EQ(lines[5], "2. Tone # 2 (BrassTone )  has ERROR");
+    EXPECT_FALSE(SaveButton()->isHidden());
+
+    // A complete dump without a fault wears no badge.
+    Click("btnChoose");
+    Open("btnSYXFile", dir.Write("Whole.syx", CompleteDump(BankMemory())));
+    EXPECT_EQ(Find<QLabel>("LabelIntegrity")->text(), "");
 }
 
 TEST_F(ErrorCheckWindowTest, AFileGoneBeforeTheCheckLeavesOnlyTheHeader)

@@ -72,7 +72,7 @@ TEST_F(StartWindowTest, EachKindButtonOpensItsFileAndShowsToneOne)
          "Check bank  for errors", false},
         {"btnCABa", SoundFileKind::CagedArtsBank, 0, "Caged Art's sound bank files|*.d10", "d10", "c.d10", "Bank name:",
          "Check bank  for errors", false},
-        {"btnSYXFile", SoundFileKind::SysExBank, 6186, "SysEx sound bank files|*.syx", "syx", "d.syx", "Bank name:",
+        {"btnSYXFile", SoundFileKind::SysExBank, 6186, "SysEx sound bank files|*.syx *.mid", "syx", "d.syx", "Bank name:",
          "Check bank  for errors", false},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(StartWindowTest, EachKindButtonOpensItsFileAndShowsToneOne)
         EXPECT_TRUE(Viewer().isVisible());
         EXPECT_FALSE(Start().isVisible());
         // A SysEx bank's tones are reached through the lists: the panel stays empty.
-        EXPECT_EQ(Text("TName"), c.kind == SoundFileKind::SysExBank ? "" : "First One ");
+        EXPECT_EQ(Text("TName"), "First One ");
 
         // Back to the start window for the next kind, as the user would go.
         Click("btnChoose");
@@ -176,7 +176,7 @@ TEST_F(StartWindowTest, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
     EXPECT_TRUE(Viewer().isVisible());
 }
 
-TEST_F(StartWindowTest, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
+TEST_F(StartWindowTest, SysExBankOpensOnToneOneAndPartialOne)
 {
     const std::string bank = Write("bank.syx", SoundFile(SoundFileKind::SysExBank).Tone(1, ToneBytes().Name("SysEx One ")));
     Find<QRadioButton>("rbPart2")->setChecked(true);
@@ -184,7 +184,7 @@ TEST_F(StartWindowTest, SysExBankIsReadOnlyByThePartialButtonAndEndsEmpty)
 
     EXPECT_TRUE(Find<QRadioButton>("rbPart1")->isChecked());
     EXPECT_EQ(state->PartialIndex, 0);  // the partial button's display ran
-    EXPECT_EQ(Text("TName"), "");
+    EXPECT_EQ(Text("TName"), "SysEx One ");
     EXPECT_EQ(Find<QLabel>("LibName")->text(), "bank.syx");
     EXPECT_FALSE(Find("btnImportSem")->isVisibleTo(&Viewer()));
     EXPECT_TRUE(prompts.messages.empty());

@@ -11,6 +11,7 @@
 #include "gui/ErrorListView.h"
 #include "sound/ToneParameterTable.h"
 #include "gui/WindowFixture.h"
+#include "support/SysexDump.h"
 
 // Readable failures: QString and QColor as text rather than as bytes.
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -453,37 +454,32 @@ TEST_F(ViewerNavigation, OffAfterACancelledDialogUntilAFileIsChosen)
     EXPECT_EQ(Text("TName"), "BANK TWO  ");
 }
 
-TEST_F(ViewerNavigation, SysExStepsOnlyEmptyAndPartialButtonShowsTheTrueTone)
+TEST_F(ViewerNavigation, SysExBankStepsLikeAnyBankAtItsTrueStride)
 {
     SoundFile syx(SoundFileKind::SysExBank);
-    syx.Tone(1, Named("SYX ONE")).Tone(3, Named("SYX THREE").Partial(1, 5, 42).Byte(246, 0x55));
+    syx.Tone(1, Named("SYX ONE")).Tone(3, Named("SYX THREE").Partial(1, 5, 42)).Tone(64, Named("SYX LAST"));
     OpenFile("btnSYXFile", "bank.syx", syx);
-    ExpectParameterFieldsEmpty();
     ASSERT_EQ(Text("PNum"), "1");
+    EXPECT_EQ(Text("TName"), "SYX ONE   ");
 
+    // Tone 3's data lie at 6186 + 2 x 266.
     Type("PNum", "3");
-    EXPECT_EQ(state->ToneNumber, 3);
-    ExpectParameterFieldsEmpty();
-
-    // Tone 3's data lie at 6186 + 2 × 266.
-    Click("rbPart2");
     EXPECT_EQ(Text("TName"), "SYX THREE ");
+    Click("rbPart2");
     EXPECT_EQ(Text("Edit05"), "43");
-    EXPECT_EQ(Text("PaS1"), "1");
-    EXPECT_EQ(Text("Edit2"), "");
 
+    Type("PNum", "64");
     Click("btnPlus");
-    EXPECT_EQ(state->ToneNumber, 3);
-    EXPECT_EQ(Text("PNum"), "3");
-    ExpectParameterFieldsEmpty();
-
-    for (int expected : {2, 1, 1}) {
-        Click("btnMin");
-        EXPECT_EQ(state->ToneNumber, expected);
-        EXPECT_EQ(Text("PNum"), QString::number(expected));
-        ExpectParameterFieldsEmpty();
-    }
+    EXPECT_EQ(Text("PNum"), "64");
+    EXPECT_EQ(Text("TName"), "SYX LAST  ");
+    Click("btnMin");
+    EXPECT_EQ(state->ToneNumber, 63);
     EXPECT_TRUE(prompts.messages.empty());
+
+    Type("PNum", "65");
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"SysEx sound bank cannot contain more than 64 sounds!"});
+    EXPECT_EQ(Text("PNum"), "1");
+    EXPECT_EQ(Text("TName"), "SYX ONE   ");
 }
 
 // ---------------------------------------------------------------- calculator
@@ -530,7 +526,7 @@ TEST_F(ViewerCalculator, NumberAboveTheLimitEmptiesBothFieldsWithOneMessage)
     }
 }
 
-TEST_F(ViewerCalculator, ZeroAndSysExLeaveTheAddressAlone)
+TEST_F(ViewerCalculator, ZeroLeavesTheAddressAloneAndASysExBankGivesItsTonesPlaceInTheFile)
 {
     Open("btnSyLib", std::nullopt);
     Type("RNum", "2");
@@ -540,12 +536,15 @@ TEST_F(ViewerCalculator, ZeroAndSysExLeaveTheAddressAlone)
         EXPECT_EQ(Text("StAdr"), "100") << zero;
     }
 
+    // Tones 1 and 2 only, read by address: tone 2's data 8 bytes into its message at 266.
     Click("btnChoose");
-    Open("btnSYXFile", std::nullopt);
-    for (const char* typed : {"1", "5", "65", "1001", "2147483647"}) {
-        Type("RNum", typed);
-        EXPECT_EQ(Text("StAdr"), "100") << typed;
-    }
+    BankMemory memory;
+    Open("btnSYXFile",
+         dir.Write("two.syx", SysexDump().DataSets(kTimbreMemory, std::span(memory.Timbre()).first(512), 256).Bytes()));
+    Type("RNum", "2");
+    EXPECT_EQ(Text("StAdr"), "112");
+    Type("RNum", "3");
+    EXPECT_EQ(Text("StAdr"), "not held");  // shown in capitals
     EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "sound/SysExMessage.h"
+#include "sound/SysExWriter.h"
 #include "sound/ToneRecord.h"
 
 ToneBytes::ToneBytes() { Name("Test Tone "); }

@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "sound/SysExWriter.h"
 
 SysexDump& SysexDump::DataSet(SevenBitAddress address, std::span<const std::uint8_t> data)
 {
     last_ = bytes_.size();
-    const std::uint8_t a1 = address >> 14 & 0x7F, a2 = address >> 7 & 0x7F, a3 = address & 0x7F;
-    bytes_.insert(bytes_.end(), {kStartOfExclusive, kRolandId, device_, kDFamilyModel, kDataSetCommand, a1, a2, a3});
-    unsigned sum = a1 + a2 + a3;
-    for (const std::uint8_t byte : data) {
-        bytes_.push_back(byte);
-        sum += byte;
-    }
-    bytes_.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    bytes_.push_back(0xF7);
+    AppendSysExMessage(bytes_, static_cast<int>(address), data, device_);
     return *this;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sound/SysexBank.h"
-#include "sound/SysexMessages.h"
+#include "sound/SysExReader.h"
 #include "support/SoundBytes.h"
 
 using DumpBytes = std::vector<std::uint8_t>;

@@ -34,7 +34,8 @@ TEST(Navigation, StepsStopAtTheKindsEndsWithoutWrapping)
     EXPECT_EQ(ToneAfterPlus(SoundFileKind::Library, 1000), 1000);
     EXPECT_EQ(ToneAfterPlus(SoundFileKind::SynthWorksBank, 64), 64);
     EXPECT_EQ(ToneAfterPlus(SoundFileKind::CagedArtsBank, 63), 64);
-    EXPECT_EQ(ToneAfterPlus(SoundFileKind::SysExBank, 5), 5);  // a SysEx bank's number stays put
+    EXPECT_EQ(ToneAfterPlus(SoundFileKind::SysExBank, 5), 6);
+    EXPECT_EQ(ToneAfterPlus(SoundFileKind::SysExBank, 64), 64);
     EXPECT_EQ(ToneAfterPlus(SoundFileKind::Library, 0), 1);
     EXPECT_EQ(ToneAfterMinus(2), 1);
     EXPECT_EQ(ToneAfterMinus(1), 1);
@@ -46,11 +47,11 @@ TEST(Navigation, LimitsAndTheirMessages)
     EXPECT_EQ(HighestToneNumber(SoundFileKind::Library), 1000);
     EXPECT_EQ(HighestToneNumber(SoundFileKind::SynthWorksBank), 64);
     EXPECT_EQ(HighestToneNumber(SoundFileKind::CagedArtsBank), 64);
-    EXPECT_EQ(HighestToneNumber(SoundFileKind::SysExBank), std::nullopt);
+    EXPECT_EQ(HighestToneNumber(SoundFileKind::SysExBank), 64);
     EXPECT_EQ(ToneLimitMessage(SoundFileKind::Library), "SynthWorks library cannot contain more than 1000 sounds!");
     EXPECT_EQ(ToneLimitMessage(SoundFileKind::SynthWorksBank), "SynthWorks sound bank cannot contain more than 64 sounds!");
     EXPECT_EQ(ToneLimitMessage(SoundFileKind::CagedArtsBank), "CagedArts sound bank cannot contain more than 64 sounds!");
-    EXPECT_EQ(ToneLimitMessage(SoundFileKind::SysExBank), "");
+    EXPECT_EQ(ToneLimitMessage(SoundFileKind::SysExBank), "SysEx sound bank cannot contain more than 64 sounds!");
 }
 
 TEST(Navigation, CalculatorGivesTheStartAddressInHex)
@@ -67,12 +68,35 @@ TEST(Navigation, CalculatorGivesTheStartAddressInHex)
         {SoundFileKind::SynthWorksBank, 65, Action::TooHigh, ""},
         {SoundFileKind::CagedArtsBank, 64, Action::ShowAddress, "3F00"},
         {SoundFileKind::Library, 0, Action::Nothing, ""},
-        {SoundFileKind::SysExBank, 1, Action::Nothing, ""},     // no address for any number
-        {SoundFileKind::SysExBank, 9999, Action::Nothing, ""},  // and no message
+        // Before any read a SysEx bank's places are not known.
+        {SoundFileKind::SysExBank, 1, Action::ShowAddress, "not held"},
+        {SoundFileKind::SysExBank, 65, Action::TooHigh, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", tone " << c.number);
-        const CalculatorResult result = CalculateStartAddress(c.kind, KindData(c.kind).dataOffset, c.number);
+        const CalculatorResult result = CalculateStartAddress(c.kind, KindData(c.kind).dataOffset, c.number, nullptr);
+        EXPECT_EQ(result.action, c.action);
+        EXPECT_EQ(result.address, c.address);
+    }
+}
+
+TEST(Navigation, CalculatorGivesASysexTonesPlaceInTheFileOrSaysItIsNotHeld)
+{
+    SysexBankRead read;
+    read.toneOffsets[0] = 6186;
+    read.toneOffsets[63] = 0x1234;
+    using Action = CalculatorResult::Action;
+    struct Case { std::int64_t number; Action action; const char* address; };
+    const Case cases[] = {
+        {1, Action::ShowAddress, "182A"},
+        {64, Action::ShowAddress, "1234"},
+        {2, Action::ShowAddress, "not held"},
+        {0, Action::Nothing, ""},
+        {65, Action::TooHigh, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tone " << c.number);
+        const CalculatorResult result = CalculateStartAddress(SoundFileKind::SysExBank, 6186, c.number, &read);
         EXPECT_EQ(result.action, c.action);
         EXPECT_EQ(result.address, c.address);
     }

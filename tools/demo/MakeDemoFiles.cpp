@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "sound/SoundFileKind.h"
-#include "sound/SysExMessage.h"
+#include "sound/SysExWriter.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 

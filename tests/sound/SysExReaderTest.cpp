@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sound/SysexMessages.h"
+#include "sound/SysExReader.h"
 #include "support/SysexDump.h"
 
 namespace {
@@ -21,14 +21,14 @@ Scanned Scan(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-TEST(SysexMessages, AddressesStepInSevenBitArithmetic)
+TEST(SysExReader, AddressesStepInSevenBitArithmetic)
 {
     EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x02, 0x00)), "08 02 00");
     EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x00, 0x7F) + 1), "08 01 00");
     EXPECT_EQ(FormatAddress(MakeAddress(0x08, 0x7F, 0x7F) + 1), "09 00 00");
 }
 
-TEST(SysexMessages, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
+TEST(SysExReader, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
 {
     SysexDump dump(0x11);
     dump.Raw({0x00, 0xF7, 0x90});                              // 3 bytes outside any message
@@ -77,7 +77,7 @@ TEST(SysexMessages, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
     EXPECT_EQ(scanned.messages[4].device, 0x12);
 }
 
-TEST(SysexMessages, AnEmptyDataSetIsCompleteAndNothingIsNoMessage)
+TEST(SysExReader, AnEmptyDataSetIsCompleteAndNothingIsNoMessage)
 {
     const Scanned empty = Scan({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0x00, 0x78, 0xF7});
     ASSERT_EQ(empty.messages.size(), 1u);

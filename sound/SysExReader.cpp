@@ -1,4 +1,4 @@
-#include "sound/SysexMessages.h"
+#include "sound/SysExReader.h"
 
 #include "sound/ReadFramedBytes.h"
 

@@ -1,22 +1,14 @@
-#include "sound/SysExMessage.h"
+#include "sound/SysExWriter.h"
 
 #include <array>
 
-namespace {
-
-constexpr std::uint8_t kRoland = 0x41;
-constexpr std::uint8_t kDevice = 0x10;
-constexpr std::uint8_t kModel = 0x16;
-constexpr std::uint8_t kDataSet = 0x12;
-
-}  // namespace
-
-void AppendSysExMessage(std::vector<std::uint8_t>& out, int address, std::span<const std::uint8_t> data)
+void AppendSysExMessage(std::vector<std::uint8_t>& out, int address, std::span<const std::uint8_t> data,
+                        std::uint8_t device)
 {
     const std::array<std::uint8_t, 3> addr{static_cast<std::uint8_t>((address >> 14) & 0x7F),
                                            static_cast<std::uint8_t>((address >> 7) & 0x7F),
                                            static_cast<std::uint8_t>(address & 0x7F)};
-    out.insert(out.end(), {0xF0, kRoland, kDevice, kModel, kDataSet});
+    out.insert(out.end(), {kStartOfExclusive, kRolandId, device, kDFamilyModel, kDataSetCommand});
     out.insert(out.end(), addr.begin(), addr.end());
     unsigned sum = addr[0] + addr[1] + addr[2];
     for (const std::uint8_t b : data) {

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "sound/SysExReader.h"
+
 // Roland DT1 (data set) messages, as a SysEx bank file holds them:
 // F0 41 <device 10> <model 16> 12 <address, 3 x 7 bits> <data> <checksum> F7.
 // The viewer only reads such files; the demo files, the tests, the fuzz seeds
@@ -21,5 +23,7 @@ constexpr int SysExToneAddress(int toneNumber) { return SysExAddress(0x08, 2 * (
 
 // Appends one message. The checksum makes the address and data bytes sum to
 // a multiple of 128. Data bytes are written as given, 80h and above too, so
-// that tests can build damaged banks.
-void AppendSysExMessage(std::vector<std::uint8_t>& out, int address, std::span<const std::uint8_t> data);
+// that tests can build damaged banks. Device 10h is the instrument's own
+// unit number 17, the one a dump of it carries unless the user changed it.
+void AppendSysExMessage(std::vector<std::uint8_t>& out, int address, std::span<const std::uint8_t> data,
+                        std::uint8_t device = 0x10);

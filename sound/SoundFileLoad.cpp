@@ -1,0 +1,19 @@
+#include "sound/SoundFileLoad.h"
+
+#include <utility>
+
+LoadedSoundFile LoadSoundFile(const std::string& path, SoundFileKind kind, FileImage& image)
+{
+    LoadedSoundFile loaded;
+    if (kind != SoundFileKind::SysExBank) {
+        loaded.error = LoadFileImage(path, image);
+        return loaded;
+    }
+    SysexBankRead read = LoadSysexBank(path, image);
+    if (read.error) {
+        loaded.error = std::move(read.error);
+        return loaded;
+    }
+    loaded.sysex = std::move(read);
+    return loaded;
+}

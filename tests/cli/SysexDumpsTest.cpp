@@ -1,0 +1,202 @@
+// Dumps in the shapes they come in, read end to end through the tool: what
+// a dump read by address shows must be what the complete dump of the same
+// memory shows when read as it stands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "support/SysexDump.h"
+
+namespace {
+
+// Memory with faults for the check to find, in two tones far apart.
+BankMemory DamagedMemory()
+{
+    BankMemory memory;
+    memory.Tone(3, ToneBytes().Name("Brass 3").Byte(14, 97));
+    memory.Tone(64, ToneBytes().Name("Last").Byte(13, 2));
+    memory.PatchName(0, "First patch").PatchName(127, "Last patch");
+    return memory;
+}
+
+// The messages of a dump, each F0 ... F7 whole.
+std::vector<DumpBytes> Messages(const DumpBytes& dump)
+{
+    std::vector<DumpBytes> messages;
+    for (std::size_t at = 0; at < dump.size();) {
+        const std::size_t end = static_cast<std::size_t>(std::find(dump.begin() + static_cast<std::ptrdiff_t>(at),
+                                                                   dump.end(), 0xF7) - dump.begin());
+        messages.emplace_back(dump.begin() + static_cast<std::ptrdiff_t>(at),
+                              dump.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, dump.size())));
+        at = end + 1;
+    }
+    return messages;
+}
+
+DumpBytes Joined(const std::vector<DumpBytes>& messages)
+{
+    DumpBytes bytes;
+    for (const DumpBytes& m : messages) bytes.insert(bytes.end(), m.begin(), m.end());
+    return bytes;
+}
+
+// Every command's output for `path`, its name replaced, so dumps of other
+// names and extensions compare.
+struct Outputs {
+    CliResult sounds, patches, check, tone1, tone3, tone64;
+};
+
+std::string Unnamed(std::string text, const std::string& name)
+{
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), "NAME");
+    return text;
+}
+
+Outputs RunAll(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    auto run = [&](std::vector<std::string> args) {
+        CliResult result = RunTool(args);
+        result.out = Unnamed(result.out, name);
+        result.err = Unnamed(Unnamed(result.err, path), name);
+        return result;
+    };
+    return {run({"sounds", path}),           run({"patches", path}),
+            run({"check", path}),            run({"tone", path, "1", "--json"}),
+            run({"tone", path, "3", "--json"}), run({"tone", path, "64", "--partial", "4", "--json"})};
+}
+
+void ExpectSame(const CliResult& got, const CliResult& want, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(got.code, want.code);
+    EXPECT_EQ(got.out, want.out);
+    EXPECT_EQ(got.err, want.err);
+}
+
+}  // namespace
+
+TEST(SysexDumps, EveryShapeOfOneMemoryReadsAsItsCompleteDump)
+{
+    const BankMemory memory = DamagedMemory();
+    const DumpBytes complete = CompleteDump(memory);
+    DumpBytes other(kOtherMemorySize, 0x11);
+
+    std::vector<DumpBytes> reversed = Messages(complete);
+    std::reverse(reversed.begin(), reversed.end());
+    const DumpBytes inSmallMessages = SysexDump()
+                                          .DataSets(kOtherMemory, other, 128)
+                                          .DataSets(kPatchMemory, memory.Patches(), 128)
+                                          .DataSets(kTimbreMemory, memory.Timbre(), 128)
+                                          .Bytes();
+    const DumpBytes otherAreasFirst = SysexDump()
+                                          .DataSets(MakeAddress(0x10, 0, 0), DumpBytes(300, 0x22), 100)
+                                          .DataSets(MakeAddress(0x05, 0, 0), DumpBytes(64, 0x01), 64)
+                                          .DataSets(kTimbreMemory, memory.Timbre(), 256)
+                                          .DataSets(kPatchMemory, memory.Patches(), 256)
+                                          .Bytes();
+    // Foreign messages and stray bytes between the messages change nothing.
+    std::vector<DumpBytes> withForeign = Messages(complete);
+    withForeign.insert(withForeign.begin() + 10, DumpBytes{0xF0, 0x43, 0x10, 0x01, 0x02, 0xF7});
+    withForeign.insert(withForeign.begin() + 30, DumpBytes{0x90, 0x40, 0x7F, 0x00});
+
+    TempDir dir;
+    const Outputs want = RunAll(dir.Write("complete.syx", complete));
+    // The reference itself holds what the memory holds.
+    EXPECT_NE(want.sounds.out.find("Brass 3"), std::string::npos);
+    EXPECT_NE(want.patches.out.find("Last patch"), std::string::npos);
+    EXPECT_EQ(want.check.code, 1);
+    EXPECT_NE(want.check.out.find("has 2 error(s)"), std::string::npos) << want.check.out;
+
+    struct Shape {
+        const char* name;
+        std::string file;
+    };
+    const Shape shapes[] = {
+        {"128-byte messages", dir.Write("small.syx", inSmallMessages)},
+        {"reverse order", dir.Write("reverse.syx", Joined(reversed))},
+        {"other areas first", dir.Write("other.syx", otherAreasFirst)},
+        {"foreign messages between", dir.Write("foreign.SYX", Joined(withForeign))},
+        {"complete dump as MIDI", dir.Write("complete.mid", MidiBuilder().Messages(complete).Build())},
+        {"128-byte messages as MIDI, split into F7 events",
+         dir.Write("small.MID", MidiBuilder().Messages(inSmallMessages, 50).After(DumpBytes(904)).Build())},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const Outputs got = RunAll(shape.file);
+        ExpectSame(got.sounds, want.sounds, "sounds");
+        ExpectSame(got.patches, want.patches, "patches");
+        ExpectSame(got.check, want.check, "check");
+        ExpectSame(got.tone1, want.tone1, "tone 1");
+        ExpectSame(got.tone3, want.tone3, "tone 3");
+        ExpectSame(got.tone64, want.tone64, "tone 64");
+    }
+}
+
+TEST(SysexDumps, PartialDumpsShowWhatTheyHoldAndNothingElse)
+{
+    const BankMemory memory = DamagedMemory();
+    TempDir dir;
+    const Outputs complete = RunAll(dir.Write("complete.syx", CompleteDump(memory)));
+
+    // 64 tone messages and nothing else: 17,024 bytes.
+    const DumpBytes tonesOnly = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes();
+    ASSERT_EQ(tonesOnly.size(), 17024u);
+    const Outputs tones = RunAll(dir.Write("tones.syx", tonesOnly));
+    ExpectSame(tones.sounds, complete.sounds, "sounds");
+    ExpectSame(tones.check, complete.check, "check");
+    ExpectSame(tones.tone3, complete.tone3, "tone 3");
+    EXPECT_EQ(tones.patches.code, 2);
+    EXPECT_EQ(tones.patches.err, "tonalyx-cli: There are no patches in this SysEx file!\n");
+
+    BankMemory patchesOnly = memory;
+    patchesOnly.ClearTones();
+    const Outputs patches = RunAll(dir.Write("patches.syx", SysexDump().DataSets(kPatchMemory, memory.Patches(), 256).Bytes()));
+    const Outputs blankTones = RunAll(dir.Write("blank.syx", CompleteDump(patchesOnly)));
+    ExpectSame(patches.patches, complete.patches, "patches");
+    ExpectSame(patches.sounds, blankTones.sounds, "sounds");
+    ExpectSame(patches.tone1, blankTones.tone1, "tone 1");
+    EXPECT_EQ(patches.check.code, 0);
+}
+
+TEST(SysexDumps, TransferFaultsComeFirstInTheCheckAndCountAsErrors)
+{
+    const BankMemory memory = DamagedMemory();
+    std::vector<DumpBytes> messages = Messages(SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes());
+    messages[1][20] ^= 0x01;        // tone 2's checksum fails
+    messages[5].resize(100);        // tone 6 is cut short by the next F0
+    TempDir dir;
+    const std::string path = dir.Write("faulty.syx", Joined(messages));
+
+    const CliResult check = RunTool({"check", path});
+    EXPECT_EQ(check.code, 1);
+    const std::vector<std::string> lines = LinesOf(check.out);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "Error(s) in faulty.syx:");
+    EXPECT_EQ(lines[2], "1. Message # 2 (08 02 00)  has ERROR in transfer");
+    EXPECT_EQ(lines[3].rfind(" (Bad checksum at byte 266: sum ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[5], "2. Message # 6 (08 0A 00)  has ERROR in transfer");
+    EXPECT_EQ(lines[6], " (Cut short at byte 1330: ends before its F7)");
+    EXPECT_EQ(lines[8], "3. Tone # 3 (Brass 3ne )  has ERROR in Partial 1");
+    EXPECT_EQ(lines.back(), "Sound bank faulty.syx has 4 error(s)");
+
+    // The saved list holds the same entries.
+    ASSERT_EQ(RunTool({"check", path, "--save"}).code, 1);
+    const std::vector<std::uint8_t> saved = ReadAll((dir.Path() / "err-faulty.txt").string());
+    EXPECT_NE(std::string(saved.begin(), saved.end()).find("1. Message # 2 (08 02 00)  has ERROR in transfer\r\n"),
+              std::string::npos);
+}
+
+TEST(SysexDumps, AFileOfNoMessagesIsReadAsItStands)
+{
+    TempDir dir;
+    const std::string path = dir.Write("empty.syx", DumpBytes(100, 0x00));
+    const CliResult check = RunTool({"check", path});
+    EXPECT_EQ(check.code, 0);
+    EXPECT_EQ(LinesOf(check.out).back(), "Sound bank empty.syx has no errors");
+    EXPECT_EQ(RunTool({"sounds", path}).code, 0);
+}
