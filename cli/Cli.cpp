@@ -158,8 +158,11 @@ std::string HelpFooter(std::string_view command)
         const SoundFileKindData& data = KindData(static_cast<SoundFileKind>(number));
         std::string name(data.name);
         name.resize(std::max<std::size_t>(name.size(), 24), ' ');
-        text += "  " + std::string(data.extension) + "  " + name + "*." + std::string(data.extension) +
-                "  tones 1-" + std::to_string(data.toneCount) + "\n";
+        std::string patterns = "*." + std::string(data.extension);
+        if (!data.otherExtension.empty()) patterns += " *." + std::string(data.otherExtension);
+        patterns.resize(std::max<std::size_t>(patterns.size(), 11), ' ');
+        text += "  " + std::string(data.extension) + "  " + name + patterns + "  tones 1-" +
+                std::to_string(data.toneCount) + "\n";
     }
     text += "\nExit codes:\n"
             "  0  done; for check: no file had errors; for diff: the files are the same\n"
