@@ -140,8 +140,11 @@ echo "the page opens: $(grep -c '' <<< "$page") lines"
 
 step "The desktop entry's command, headless"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tonalyx.desktop")
-[[ -n $exec_line && $exec_line != *%* && $exec_line != *[\"\'\\]* ]] || fail "unexpected Exec line '$exec_line'"
-# Without field codes or quoting, the Exec line splits into words at blanks.
+# The one field code is %f, the file a file manager opens with Tonalyx; it
+# stands for the bank made above, so the viewer starts straight on it.
+[[ -n $exec_line && ${exec_line//%f/} != *%* && $exec_line != *[\"\'\\]* ]] || fail "unexpected Exec line '$exec_line'"
+exec_line=${exec_line//%f//tmp/empty.d10}
+# Without other field codes or quoting, the Exec line splits into words at blanks.
 read -r -a exec_words <<< "$exec_line"
 # chroot and env exec the program, so $! is the viewer itself.
 in_root install -d -m 700 /tmp/runtime
