@@ -61,7 +61,7 @@ void CommonChanges(const Side& a, const Side& b, int n, const ToneSlot& x, const
 {
     // A name whose shown text differs is told by the tone's own line; bytes
     // the panel cuts off after a code 0 are not, so they are listed raw.
-    if (ShownToneName(x) == ShownToneName(y)) {
+    if (ShownToneNameView(x) == ShownToneNameView(y)) {
         for (int i = 0; i < kToneNameSize; ++i) {
             const auto k = static_cast<std::size_t>(i);
             if (x[k] != y[k]) changes.push_back(RawChange(0, i, x[k], y[k]));

@@ -61,7 +61,7 @@ void DupeIndex::AddFile(std::uint32_t file, const FileImage& image, SoundFileKin
         record.print[1] = print[1];
         record.file = file;
         record.tone = static_cast<std::uint16_t>(n);
-        const std::string name = ShownToneName(slot);
+        const std::string_view name = ShownToneNameView(slot);
         std::copy(name.begin(), name.end(), record.name.begin());
         records_.push_back(record);
     });
@@ -96,6 +96,29 @@ struct SortKey {
 
 std::uint32_t IndexOf(const SortKey& key) { return static_cast<std::uint32_t>(key.low); }
 
+// Puts the keys in the order std::sort gives, scattering them first by the
+// top 16 bits of `high` and sorting each part alone: fingerprints spread
+// evenly, so a shelf's keys fall a handful to a part, and two passes over
+// memory do what a whole sort does in twenty.
+void SortKeys(std::vector<SortKey>& keys)
+{
+    constexpr std::size_t kParts = std::size_t{1} << 16;
+    if (keys.size() < kParts) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    const auto part = [](const SortKey& key) { return static_cast<std::size_t>(key.high >> 48); };
+    std::vector<std::uint32_t> starts(kParts + 1, 0);
+    for (const SortKey& key : keys) ++starts[part(key) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    std::vector<SortKey> scattered(keys.size());
+    for (const SortKey& key : keys) scattered[next[part(key)]++] = key;
+    for (std::size_t p = 0; p < kParts; ++p)
+        std::sort(scattered.begin() + starts[p], scattered.begin() + starts[p + 1]);
+    keys.swap(scattered);
+}
+
 }  // namespace
 
 void DupeIndex::CompareCandidates(const Reread& reread)
@@ -104,7 +127,7 @@ void DupeIndex::CompareCandidates(const Reread& reread)
     // of its candidate group.
     std::vector<SortKey> keys(records_.size());
     for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
-    std::sort(keys.begin(), keys.end());
+    SortKeys(keys);
     // For each record, its candidate group, or kNone: marked in place
     // rather than sorted, as the records already stand in file order.
     constexpr std::uint32_t kNone = UINT32_MAX;
@@ -222,7 +245,7 @@ std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
                                    static_cast<unsigned char>(FoldCase(record.name[9]));
         keys.push_back({high, tail << 32 | i});
     }
-    std::sort(keys.begin(), keys.end());
+    SortKeys(keys);
 
     std::vector<SameNameGroup> groups;
     for (std::size_t i = 0; i < keys.size();) {

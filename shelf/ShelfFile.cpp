@@ -17,18 +17,18 @@ int ShelfToneCount(SoundFileKind kind) { return KindData(kind).toneCount; }
 
 namespace {
 
-std::string WithoutTrailingBlanks(std::string_view text)
+std::string_view WithoutTrailingBlanks(std::string_view text)
 {
     const std::size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
 }  // namespace
 
-std::string ShownToneName(const ToneSlot& slot)
+std::string_view ShownToneNameView(const ToneSlot& slot)
 {
-    const std::string name = ToneName(slot);
-    return WithoutTrailingBlanks(std::string_view(name).substr(0, name.find('\0')));
+    const std::string_view name(reinterpret_cast<const char*>(slot.data()), kToneNameSize);
+    return WithoutTrailingBlanks(name.substr(0, name.find('\0')));
 }
 
-std::string ShownPatchName(std::string_view listName) { return WithoutTrailingBlanks(listName); }
+std::string ShownPatchName(std::string_view listName) { return std::string(WithoutTrailingBlanks(listName)); }

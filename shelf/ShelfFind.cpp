@@ -9,8 +9,8 @@ std::vector<FindHit> FindInFile(const FileImage& image, SoundFileKind kind, cons
     std::vector<FindHit> hits;
     if (scope != FindScope::Patches) {
         ForEachHeldTone(image, kind, [&](int n, const ToneSlot& slot) {
-            std::string name = ShownToneName(slot);
-            if (pattern.Matches(name)) hits.push_back({false, n, std::move(name)});
+            const std::string_view name = ShownToneNameView(slot);
+            if (pattern.Matches(name)) hits.push_back({false, n, std::string(name)});
         });
     }
     if (scope != FindScope::Tones && PatchAreaOffset(kind)) {

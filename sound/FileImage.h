@@ -23,11 +23,28 @@ public:
                    : 0;
     }
 
-    std::array<std::uint8_t, kFileImageSize>& Bytes() noexcept { return bytes_; }
+    // Writes through this reference are seen by the next load only when made
+    // before it: the image forgets them as it loads.
+    std::array<std::uint8_t, kFileImageSize>& Bytes() noexcept
+    {
+        zeroFrom_ = kFileImageSize;
+        return bytes_;
+    }
     const std::array<std::uint8_t, kFileImageSize>& Bytes() const noexcept { return bytes_; }
 
 private:
+    friend std::optional<std::string> LoadFileImage(const std::string& path, FileImage& image);
+    friend void FillFileImage(FileImage& image, const std::uint8_t* data, std::size_t size);
+
+    // Its first `count` bytes are in place; what an earlier file left behind
+    // them must not show through.
+    void ClearBehind(std::size_t count);
+
     std::array<std::uint8_t, kFileImageSize> bytes_{};
+    // Every byte from here on is 0. A shelf of 30 KB banks read one after
+    // another then clears nothing behind each, instead of the 226 KB the
+    // image holds beyond it.
+    std::size_t zeroFrom_ = 0;
 };
 
 // Reads the first kFileImageSize bytes of the file at `path` into `image`

@@ -1,5 +1,8 @@
 #include "sound/SysExReader.h"
 
+#include <bit>
+#include <cstring>
+
 #include "sound/ReadFramedBytes.h"
 
 namespace {
@@ -8,8 +11,40 @@ constexpr bool IsStatus(std::uint8_t byte) { return byte >= 0x80; }
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Body: the bytes between F0 and the message's end, without either.
-DataSetMessage ReadDataSet(std::span<const std::uint8_t> body, std::size_t offset, bool endedByF7)
+// Where the run of data bytes (below 80h) from `at` ends, with the sum of
+// its bytes added to `sum`. A checksum is taken modulo 128, so a sum that
+// wraps loses nothing. Eight bytes a step: a bank is nearly all data bytes.
+std::size_t DataRunEnd(const std::uint8_t* bytes, std::size_t at, std::size_t size, std::uint32_t& sum)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        // The sum of eight bytes below 80h: pairs added into four 16-bit
+        // lanes, which the multiplication adds up in its top lane. No lane
+        // reaches 2^16, so nothing carries between them.
+        const auto sumOf = [](std::uint64_t word) {
+            constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+            const std::uint64_t pairs = (word & kEvenBytes) + (word >> 8 & kEvenBytes);
+            return static_cast<std::uint32_t>((pairs * 0x0001000100010001ull) >> 48);
+        };
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, 8);
+            const std::uint64_t status = word & kHighBits;
+            if (status != 0) {
+                const int before = std::countr_zero(status) / 8;  // data bytes ahead of the status byte
+                sum += before == 0 ? 0 : sumOf(word & (~0ull >> (64 - 8 * before)));
+                return at + static_cast<std::size_t>(before);
+            }
+            sum += sumOf(word);
+        }
+    }
+    for (; at < size && !IsStatus(bytes[at]); ++at) sum += bytes[at];
+    return at;
+}
+
+// Body: the bytes between F0 and the message's end, without either;
+// `bodySum`, the sum of its bytes.
+DataSetMessage ReadDataSet(std::span<const std::uint8_t> body, std::size_t offset, bool endedByF7, std::uint32_t bodySum)
 {
     constexpr std::size_t kHeader = 4;   // 41 dev 16 12
     constexpr std::size_t kAddress = 3;
@@ -29,8 +64,9 @@ DataSetMessage ReadDataSet(std::span<const std::uint8_t> body, std::size_t offse
     }
     message.dataLength = body.size() - afterAddress - (message.complete ? 1 : 0);
     if (message.complete) {
-        unsigned total = static_cast<unsigned>(address[0]) + address[1] + address[2];
-        for (std::size_t i = 0; i < message.dataLength; ++i) total += body[afterAddress + i];
+        // The checksum covers the address and the data: the body without
+        // its header and without the checksum byte.
+        const std::uint32_t total = bodySum - body[0] - body[1] - body[2] - body[3] - body.back();
         message.sum = body.back();
         message.expectedSum = static_cast<std::uint8_t>((128 - total % 128) % 128);
     }
@@ -63,14 +99,14 @@ SysexCounts ScanDataSetMessages(std::span<const std::uint8_t> bytes,
             ++at;
             continue;
         }
-        std::size_t end = at + 1;
-        while (end < size && !IsStatus(bytes[end])) ++end;
+        std::uint32_t bodySum = 0;
+        const std::size_t end = DataRunEnd(bytes.data(), at + 1, size, bodySum);
         const bool endedByF7 = end < size && bytes[end] == kEndOfExclusive;
         const std::span<const std::uint8_t> body = bytes.subspan(at + 1, end - at - 1);
 
         if (body.size() >= 4 && body[0] == kRolandId && body[2] == kDFamilyModel && body[3] == kDataSetCommand) {
             ++counts.messages;
-            visit(ReadDataSet(body, at, endedByF7));
+            visit(ReadDataSet(body, at, endedByF7, bodySum));
         } else {
             ++counts.skippedMessages;
         }

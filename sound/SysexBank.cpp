@@ -87,11 +87,11 @@ public:
     {
         for (int n = 0; n < kSysexToneCount; ++n) {
             const auto begin = timbreHeld_.begin() + static_cast<std::ptrdiff_t>(n * kToneSlot);
-            if (std::all_of(begin, begin + kToneRecordSize, [](bool held) { return held; })) ++integrity.tones;
+            if (std::find(begin, begin + kToneRecordSize, 0) == begin + kToneRecordSize) ++integrity.tones;
         }
         for (int j = 0; j < kSysexPatchCount; ++j) {
             const auto begin = patchHeld_.begin() + static_cast<std::ptrdiff_t>(j * kSysexPatchSize);
-            if (std::all_of(begin, begin + kSysexPatchSize, [](bool held) { return held; })) ++integrity.patches;
+            if (std::find(begin, begin + kSysexPatchSize, 0) == begin + kSysexPatchSize) ++integrity.patches;
         }
         std::sort(others_.begin(), others_.end(),
                   [](const SysexArea& a, const SysexArea& b) { return a.address < b.address; });
@@ -145,38 +145,51 @@ public:
     const std::array<std::optional<std::int64_t>, kSysexToneCount>& ToneStarts() const { return toneStarts_; }
 
 private:
+    // A message is laid piece by piece, each piece wholly inside timbre
+    // memory, inside patch memory or outside both: a bank's worth of
+    // messages then costs a few copies, not a test for every byte.
     void Lay(const DataSetMessage& message)
     {
         const std::uint8_t* data = source_.stream.data() + message.dataOffset;
-        std::optional<SysexArea> other;
-        for (std::size_t i = 0; i < message.dataLength; ++i) {
-            const std::size_t address = message.address + i;
-            if (address >= kTimbreMemory && address < kTimbreMemory + kTimbreSize) {
-                const std::size_t at = address - kTimbreMemory;
-                timbre_[at] = data[i];
-                timbreHeld_[at] = true;
-                if (at % kToneSlot == 0) toneStarts_[at / kToneSlot] = source_.FileOffset(message.dataOffset + i);
+        const std::size_t first = message.address;
+        const std::size_t end = first + message.dataLength;
+        for (std::size_t at = first; at < end;) {
+            std::size_t pieceEnd = end;
+            if (at >= kTimbreMemory && at < kTimbreMemory + kTimbreSize) {
+                pieceEnd = std::min(end, kTimbreMemory + kTimbreSize);
+                const std::size_t from = at - kTimbreMemory;
+                const std::size_t to = pieceEnd - kTimbreMemory;
+                std::copy(data + (at - first), data + (pieceEnd - first), timbre_.begin() + static_cast<std::ptrdiff_t>(from));
+                std::fill(timbreHeld_.begin() + static_cast<std::ptrdiff_t>(from),
+                          timbreHeld_.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
+                for (std::size_t slot = (from + kToneSlot - 1) / kToneSlot * kToneSlot; slot < to; slot += kToneSlot) {
+                    toneStarts_[slot / kToneSlot] =
+                        source_.FileOffset(message.dataOffset + (slot + kTimbreMemory - first));
+                }
                 device_ = device_.value_or(message.device);
-            } else if (address >= kPatchMemory && address < kPatchMemory + kPatchMemorySize) {
-                patch_[address - kPatchMemory] = data[i];
-                patchHeld_[address - kPatchMemory] = true;
+            } else if (at >= kPatchMemory && at < kPatchMemory + kPatchMemorySize) {
+                pieceEnd = std::min(end, kPatchMemory + kPatchMemorySize);
+                const std::size_t from = at - kPatchMemory;
+                const std::size_t to = pieceEnd - kPatchMemory;
+                std::copy(data + (at - first), data + (pieceEnd - first), patch_.begin() + static_cast<std::ptrdiff_t>(from));
+                std::fill(patchHeld_.begin() + static_cast<std::ptrdiff_t>(from),
+                          patchHeld_.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
                 device_ = device_.value_or(message.device);
-            } else if (other && other->address + other->length == address) {
-                ++other->length;
             } else {
-                if (other) others_.push_back(*other);
-                other = SysexArea{static_cast<SevenBitAddress>(address), 1};
+                for (const std::size_t edge : {std::size_t{kTimbreMemory}, std::size_t{kPatchMemory}})
+                    if (edge > at && edge < pieceEnd) pieceEnd = edge;
+                others_.push_back({static_cast<SevenBitAddress>(at), pieceEnd - at});
             }
+            at = pieceEnd;
         }
-        if (other) others_.push_back(*other);
     }
 
     const Source& source_;
     std::size_t number_ = 0;
     std::vector<std::uint8_t> timbre_ = std::vector<std::uint8_t>(kTimbreSize, 0);
-    std::vector<bool> timbreHeld_ = std::vector<bool>(kTimbreSize, false);
+    std::vector<std::uint8_t> timbreHeld_ = std::vector<std::uint8_t>(kTimbreSize, 0);  // 1 where a message laid a byte
     std::vector<std::uint8_t> patch_ = std::vector<std::uint8_t>(kPatchMemorySize, 0);
-    std::vector<bool> patchHeld_ = std::vector<bool>(kPatchMemorySize, false);
+    std::vector<std::uint8_t> patchHeld_ = std::vector<std::uint8_t>(kPatchMemorySize, 0);
     std::array<std::optional<std::int64_t>, kSysexToneCount> toneStarts_{};
     std::vector<SysexArea> others_;
     std::optional<std::uint8_t> device_;  // of the first message laid in tone or patch memory

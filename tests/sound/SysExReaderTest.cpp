@@ -88,3 +88,24 @@ TEST(SysExReader, AnEmptyDataSetIsCompleteAndNothingIsNoMessage)
     EXPECT_TRUE(nothing.messages.empty());
     EXPECT_EQ(nothing.counts.skippedBytes, 0u);
 }
+
+// Data of 7Fh at every length and at every start within eight bytes: the
+// sums a scan that takes several bytes a step gets wrong first.
+TEST(SysExReader, ChecksumsHoldAtEveryLengthAndPlace)
+{
+    for (std::size_t lead = 0; lead < 8; ++lead) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            SCOPED_TRACE("lead " + std::to_string(lead) + ", length " + std::to_string(length));
+            SysexDump dump(0x10);
+            dump.Raw(std::vector<std::uint8_t>(lead, 0x00));
+            const std::vector<std::uint8_t> data(length, 0x7F);
+            dump.DataSet(MakeAddress(0x7F, 0x7F, 0x7F), data);
+            const Scanned scanned = Scan(dump.Bytes());
+            ASSERT_EQ(scanned.messages.size(), 1u);
+            const unsigned total = 3 * 0x7F + 0x7F * static_cast<unsigned>(length);
+            EXPECT_EQ(scanned.messages[0].expectedSum, (128 - total % 128) % 128);
+            EXPECT_TRUE(scanned.messages[0].ChecksumHolds());
+            EXPECT_EQ(scanned.counts.skippedBytes, lead);
+        }
+    }
+}
