@@ -154,10 +154,12 @@ void WriteTone(JsonWriter& json, const ToneChange& tone)
     json.BeginObject().Key("tone").Number(tone.tone);
     json.Key("names").BeginArray().Latin1(tone.nameA).Latin1(tone.nameB).EndArray();
     json.Key("changes").BeginArray();
+    using Member = JsonWriter::Member;
     for (const ParamChange& change : tone.changes) {
-        json.BeginObject().Key("partial").Number(change.partial).Key("place").Number(change.place);
-        json.Key("caption").Latin1(change.caption).Key("from").Latin1(change.from).Key("to").Latin1(change.to);
-        json.Key("fromByte").Number(change.fromByte).Key("toByte").Number(change.toByte).EndObject();
+        json.Flat({Member::Number("partial", change.partial), Member::Number("place", change.place),
+                   Member::Latin1("caption", change.caption), Member::Latin1("from", change.from),
+                   Member::Latin1("to", change.to), Member::Number("fromByte", change.fromByte),
+                   Member::Number("toByte", change.toByte)});
     }
     json.EndArray().EndObject();
 }

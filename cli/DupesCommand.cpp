@@ -29,10 +29,13 @@ void PrintToneFields(OutputBuffer& out, const ShelfFiles& files, const ShelfTone
     AppendPrintableLatin1(out, tone.name);
 }
 
-void WriteTone(JsonWriter& json, const ShelfFiles& files, const ShelfTone& tone)
+using Member = JsonWriter::Member;
+
+Member FileMember(const ShelfFiles& files, const ShelfTone& tone) { return Member::String("file", files.paths[tone.file]); }
+
+Member KindMember(const ShelfFiles& files, const ShelfTone& tone)
 {
-    json.Key("file").String(files.paths[tone.file]).Key("kind").Number(static_cast<int>(files.kinds[tone.file]));
-    json.Key("tone").Number(tone.tone).Key("name").Latin1(tone.name);
+    return Member::Number("kind", static_cast<int>(files.kinds[tone.file]));
 }
 
 // Tab-separated like find's lines, each led by its section and group number
@@ -68,9 +71,8 @@ void PrintJson(OutputBuffer& out, const ShelfFiles& files, const DupeIndex& inde
         JsonWriter json(out, false);
         json.BeginObject().Key("section").String("copies").Key("group").Number(++number).Key("tones").BeginArray();
         for (const ShelfTone& tone : group.copies) {
-            json.BeginObject();
-            WriteTone(json, files, tone);
-            json.EndObject();
+            json.Flat({FileMember(files, tone), KindMember(files, tone), Member::Number("tone", tone.tone),
+                       Member::Latin1("name", tone.name)});
         }
         json.EndArray().EndObject();
         out << '\n';
@@ -81,9 +83,9 @@ void PrintJson(OutputBuffer& out, const ShelfFiles& files, const DupeIndex& inde
         json.BeginObject().Key("section").String("names").Key("group").Number(++number);
         json.Key("name").Latin1(group.tones.front().name).Key("tones").BeginArray();
         for (std::size_t i = 0; i < group.tones.size(); ++i) {
-            json.BeginObject();
-            WriteTone(json, files, group.tones[i]);
-            json.Key("data").Number(group.variant[i]).EndObject();
+            const ShelfTone& tone = group.tones[i];
+            json.Flat({FileMember(files, tone), KindMember(files, tone), Member::Number("tone", tone.tone),
+                       Member::Latin1("name", tone.name), Member::Number("data", group.variant[i])});
         }
         json.EndArray().EndObject();
         out << '\n';

@@ -35,13 +35,15 @@ void PrintHitLine(OutputBuffer& out, std::string_view shownPath, SoundFileKind k
 
 void PrintHitJson(OutputBuffer& out, JsonWriter& json, const std::string& path, SoundFileKind kind, const FindHit& hit)
 {
-    json.BeginObject().Key("file").String(path).Key("kind").Number(static_cast<int>(kind));
+    using Member = JsonWriter::Member;
+    const Member file = Member::String("file", path);
+    const Member kindNumber = Member::Number("kind", static_cast<int>(kind));
+    const Member name = Member::Latin1("name", hit.name);
     if (hit.patch) {
-        json.Key("patch").String(PatchNumber(hit.number));
+        json.Flat({file, kindNumber, Member::String("patch", PatchNumber(hit.number)), name});
     } else {
-        json.Key("tone").Number(hit.number);
+        json.Flat({file, kindNumber, Member::Number("tone", hit.number), name});
     }
-    json.Key("name").Latin1(hit.name).EndObject();
     out << '\n';
 }
 

@@ -2,17 +2,42 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "sound/Latin1.h"
 
 #include "shelf/ShelfFile.h"
 #include "shelf/ShelfWalk.h"
 
+namespace {
+
+constexpr std::size_t kNumberBound = 20;  // the digits and sign of any int64
+
+char* WriteNumber(char* to, std::int64_t number) { return std::to_chars(to, to + kNumberBound, number).ptr; }
+
+char* WriteText(char* to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+}  // namespace
+
 OutputBuffer& OutputBuffer::operator<<(std::int64_t number)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    char* to = Room(kNumberBound);
+    Commit(WriteNumber(to, number));
+    return *this;
+}
+
+OutputBuffer& OutputBuffer::Spill(std::string_view text)
+{
+    Flush();
+    if (text.size() > kCapacity) {
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return *this;
+    }
+    return *this << text;
 }
 
 void OutputBuffer::Flush()
@@ -54,72 +79,85 @@ std::size_t Utf8SequenceLength(std::string_view text)
 }
 
 // A quote, a backslash or a control code (below 0x20) as JSON writes it.
-void AppendJsonEscape(OutputBuffer& out, unsigned char code)
+char* WriteJsonEscape(char* to, unsigned char code)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    *to++ = '\\';
     switch (code) {
-    case '"': out << "\\\""; break;
-    case '\\': out << "\\\\"; break;
-    case '\b': out << "\\b"; break;
-    case '\f': out << "\\f"; break;
-    case '\n': out << "\\n"; break;
-    case '\r': out << "\\r"; break;
-    case '\t': out << "\\t"; break;
-    default: {
-        const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
-        out << std::string_view(escape, sizeof escape);
+    case '"': *to++ = '"'; break;
+    case '\\': *to++ = '\\'; break;
+    case '\b': *to++ = 'b'; break;
+    case '\f': *to++ = 'f'; break;
+    case '\n': *to++ = 'n'; break;
+    case '\r': *to++ = 'r'; break;
+    case '\t': *to++ = 't'; break;
+    default:
+        for (const char c : {'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]}) *to++ = c;
     }
+    return to;
+}
+
+bool NeedsNoEscape(unsigned char code) { return code >= 0x20 && code < 0x80 && code != '"' && code != '\\'; }
+
+// Writes through Room when the bound fits the buffer; a text too long for
+// it goes out through a string of its own.
+template <typename Write>
+void AppendJson(OutputBuffer& out, std::string_view text, Write write)
+{
+    if (char* to = out.Room(JsonStringBound(text.size()))) {
+        out.Commit(write(to, text));
+        return;
     }
+    std::string piece(JsonStringBound(text.size()), '\0');
+    piece.resize(static_cast<std::size_t>(write(piece.data(), text) - piece.data()));
+    out << piece;
 }
 
 }  // namespace
 
-void AppendJsonString(OutputBuffer& out, std::string_view text)
+char* WriteJsonString(char* to, std::string_view text)
 {
-    out << '"';
-    std::size_t plain = 0;  // start of the run not yet written
+    *to++ = '"';
     for (std::size_t i = 0; i < text.size();) {
         const auto code = static_cast<unsigned char>(text[i]);
-        if (code >= 0x20 && code != '"' && code != '\\' && code < 0x80) {
+        if (NeedsNoEscape(code)) {
+            *to++ = text[i++];
+        } else if (code < 0x80) {
+            to = WriteJsonEscape(to, code);
             ++i;
-            continue;
-        }
-        if (code >= 0x80) {
-            if (const std::size_t length = Utf8SequenceLength(text.substr(i))) {
-                i += length;
-                continue;
-            }
-        }
-        out << text.substr(plain, i - plain);
-        if (code >= 0x80) {
-            out << "\xEF\xBF\xBD";
+        } else if (const std::size_t length = Utf8SequenceLength(text.substr(i))) {
+            to = WriteText(to, text.substr(i, length));
+            i += length;
         } else {
-            AppendJsonEscape(out, code);
+            to = WriteText(to, "\xEF\xBF\xBD");
+            ++i;
         }
-        plain = ++i;
     }
-    out << text.substr(plain) << '"';
+    *to++ = '"';
+    return to;
 }
 
-void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1)
+char* WriteJsonLatin1(char* to, std::string_view latin1)
 {
-    // Every byte below 0x80 that needs no escape goes out in runs.
-    out << '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < latin1.size(); ++i) {
-        const auto code = static_cast<unsigned char>(latin1[i]);
-        if (code >= 0x20 && code < 0x80 && code != '"' && code != '\\') continue;
-        out << latin1.substr(plain, i - plain);
-        plain = i + 1;
-        if (code >= 0x80) {
-            out << static_cast<char>(0xC0 | (code >> 6)) << static_cast<char>(0x80 | (code & 0x3F));
+    *to++ = '"';
+    for (const char c : latin1) {
+        const auto code = static_cast<unsigned char>(c);
+        if (NeedsNoEscape(code)) {
+            *to++ = c;
+        } else if (code >= 0x80) {
+            *to++ = static_cast<char>(0xC0 | (code >> 6));
+            *to++ = static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            // One character, escaped as for any text.
-            AppendJsonEscape(out, code);
+            to = WriteJsonEscape(to, code);
         }
     }
-    out << latin1.substr(plain) << '"';
+    *to++ = '"';
+    return to;
 }
+
+void AppendJsonString(OutputBuffer& out, std::string_view text) { AppendJson(out, text, WriteJsonString); }
+
+void AppendJsonLatin1(OutputBuffer& out, std::string_view latin1) { AppendJson(out, latin1, WriteJsonLatin1); }
 
 void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1)
 {
@@ -160,10 +198,51 @@ JsonWriter& JsonWriter::Key(std::string_view key)
     // Keys are the tool's own words and the panel's field names: plain ASCII
     // that needs no escape, and a dump writes 300,000 of them.
     BeforeValue();
-    out_ << '"';
-    out_ << key;
-    out_ << (indent_ ? std::string_view("\": ") : std::string_view("\":"));
+    char* to = out_.Room(key.size() + 4);
+    *to++ = '"';
+    to = WriteText(to, key);
+    to = WriteText(to, indent_ ? std::string_view("\": ") : std::string_view("\":"));
+    out_.Commit(to);
     afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Flat(std::initializer_list<Member> members)
+{
+    std::size_t bound = 2;
+    for (const Member& member : members)
+        bound += member.key.size() + 4 + (member.type == Member::Type::Number ? kNumberBound : JsonStringBound(member.text.size()));
+    if (indent_ || bound > OutputBuffer::kCapacity) {
+        // Laid out member by member, as any object.
+        BeginObject();
+        for (const Member& member : members) {
+            Key(member.key);
+            switch (member.type) {
+            case Member::Type::Number: Number(member.number); break;
+            case Member::Type::Latin1: Latin1(member.text); break;
+            case Member::Type::Utf8: String(member.text); break;
+            }
+        }
+        return EndObject();
+    }
+    BeforeValue();
+    char* to = out_.Room(bound);
+    *to++ = '{';
+    bool first = true;
+    for (const Member& member : members) {
+        if (!first) *to++ = ',';
+        first = false;
+        *to++ = '"';
+        to = WriteText(to, member.key);
+        to = WriteText(to, "\":");
+        switch (member.type) {
+        case Member::Type::Number: to = WriteNumber(to, member.number); break;
+        case Member::Type::Latin1: to = WriteJsonLatin1(to, member.text); break;
+        case Member::Type::Utf8: to = WriteJsonString(to, member.text); break;
+        }
+    }
+    *to++ = '}';
+    out_.Commit(to);
     return *this;
 }
 
@@ -228,6 +307,7 @@ JsonWriter& JsonWriter::Number(std::int64_t number)
     out_ << number;
     return *this;
 }
+
 
 JsonWriter& JsonWriter::Bool(bool value)
 {

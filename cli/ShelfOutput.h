@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -21,6 +23,8 @@
 // through the stream costs more than the bytes it carries.
 class OutputBuffer {
 public:
+    static constexpr std::size_t kCapacity = 1 << 16;
+
     explicit OutputBuffer(std::ostream& out) : out_(out), bytes_(new char[kCapacity]) {}
     ~OutputBuffer() { Flush(); }
     OutputBuffer(const OutputBuffer&) = delete;
@@ -28,22 +32,12 @@ public:
 
     OutputBuffer& operator<<(std::string_view text)
     {
-        if (text.size() > kCapacity - used_) {
-            Flush();
-            if (text.size() > kCapacity) {
-                out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-                return *this;
-            }
+        if (text.size() <= kCapacity - used_) [[likely]] {
+            std::memcpy(bytes_.get() + used_, text.data(), text.size());
+            used_ += text.size();
+            return *this;
         }
-        // Most pieces are a few bytes long: a plain loop beats a call to memmove.
-        char* to = bytes_.get() + used_;
-        if (text.size() <= 16) {
-            for (const char c : text) *to++ = c;
-        } else {
-            std::copy(text.begin(), text.end(), to);
-        }
-        used_ += text.size();
-        return *this;
+        return Spill(text);
     }
     OutputBuffer& operator<<(char c)
     {
@@ -52,6 +46,20 @@ public:
         return *this;
     }
     OutputBuffer& operator<<(std::int64_t number);
+
+    // Room for up to `size` bytes written straight into the buffer, which
+    // Commit then takes up to `end`: a piece of many parts with a known
+    // bound costs one test instead of one per part. Null when `size` is
+    // more than the buffer holds.
+    char* Room(std::size_t size)
+    {
+        if (size > kCapacity - used_) {
+            Flush();
+            if (size > kCapacity) return nullptr;
+        }
+        return bytes_.get() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.get()); }
 
     // Appends `text` when every byte of it is printable ASCII and gives true;
     // otherwise appends nothing and gives false. Checking while copying
@@ -77,11 +85,24 @@ public:
     void Flush();
 
 private:
-    static constexpr std::size_t kCapacity = 1 << 16;
+    OutputBuffer& Spill(std::string_view text);
+
     std::ostream& out_;
     std::unique_ptr<char[]> bytes_;
     std::size_t used_ = 0;
 };
+
+// The most bytes a JSON string of `size` bytes of text takes, quotes
+// included: an escape is at most six bytes for one.
+constexpr std::size_t JsonStringBound(std::size_t size) { return 2 + 6 * size; }
+
+// Write `text` as a JSON string, quotes included, at `to`, which has room
+// for JsonStringBound(text.size()) bytes; give where it ends. WriteJsonString
+// takes UTF-8, and bytes that are not (a path may hold any) become U+FFFD,
+// so the document always parses; WriteJsonLatin1 takes Latin-1, each byte
+// one character. Escapes are those of `tone --json`.
+char* WriteJsonString(char* to, std::string_view utf8);
+char* WriteJsonLatin1(char* to, std::string_view latin1);
 
 // Appends `text` as a JSON string, quotes included, escaped as `tone --json`
 // escapes. `text` is UTF-8; bytes that are not (a path may hold any) become
@@ -104,6 +125,19 @@ class JsonWriter {
 public:
     JsonWriter(OutputBuffer& out, bool indent) : out_(out), indent_(indent) {}
 
+    // One member of an object written whole by Flat.
+    struct Member {
+        enum class Type { Number, Latin1, Utf8 };
+        std::string_view key;  // ASCII that needs no escape
+        Type type;
+        std::int64_t number = 0;
+        std::string_view text;
+
+        static Member Number(std::string_view key, std::int64_t number) { return {key, Type::Number, number, {}}; }
+        static Member Latin1(std::string_view key, std::string_view text) { return {key, Type::Latin1, 0, text}; }
+        static Member String(std::string_view key, std::string_view utf8) { return {key, Type::Utf8, 0, utf8}; }
+    };
+
     JsonWriter& Key(std::string_view key);  // ASCII that needs no escape
     JsonWriter& String(std::string_view utf8);
     JsonWriter& Latin1(std::string_view latin1);
@@ -114,6 +148,10 @@ public:
     // any object: a dump writes 280,000 of them, and this way each costs a
     // few appends instead of a walk through every bracket and member.
     JsonWriter& TextAndColor(std::string_view latin1, std::string_view color);
+    // An object of numbers and strings, laid out as any object. Shelves
+    // write hundreds of thousands of these; on one line each goes out in
+    // one piece.
+    JsonWriter& Flat(std::initializer_list<Member> members);
     JsonWriter& BeginObject() { return Open('{'); }
     JsonWriter& EndObject() { return Close('}'); }
     JsonWriter& BeginArray() { return Open('['); }

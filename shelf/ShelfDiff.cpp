@@ -10,7 +10,6 @@
 #include "shelf/ShelfFile.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
-#include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
 
 namespace {
@@ -26,38 +25,54 @@ struct Side {
         if (IsEmptySlot(slot)) return std::nullopt;
         return slot;
     }
-
-    // The panel as it shows tone n with partial p (0..3). The semantic words
-    // are no part of the comparison, so no vocabulary is needed.
-    ToneView View(int n, int partial) const
-    {
-        static const SemanticVocabulary kNoWords;
-        return BuildToneView(image, {kind, KindData(kind).dataOffset, n, partial}, kNoWords);
-    }
 };
 
-std::string Text(const ToneView& view, std::string_view field) { return view.Field(field).text.value_or(""); }
+// The texts a change may need beyond the panel's own: "byte N" and the
+// plain numbers of bytes no field shows, the captions of the common fields
+// and the mute flags said as one text.
+struct DiffTexts {
+    std::array<std::string, 256> bytePlaces;  // "byte 0" .. "byte 255"
+    std::array<std::string, 256> numbers;     // "0" .. "255"
+    std::array<std::string, 4> commonCaptions;
+    // The four flags as the sheet shows them; out of range, all four fields
+    // read "ERR", which is said once.
+    std::array<std::string, 256> mutes;
+};
 
-// The four flags as the sheet shows them; out of range, all four fields
-// read "ERR", which is said once.
-std::string MuteText(const ToneView& view)
+const DiffTexts& Texts()
 {
-    if (view.Field("Mute1").color == FieldColor::Red) return Text(view, "Mute1");
-    std::string text;
-    for (std::string_view name : {"Mute1", "Mute2", "Mute3", "Mute4"}) {
-        if (!text.empty()) text += ' ';
-        text += Text(view, name);
-    }
-    return text;
+    static const DiffTexts texts = [] {
+        DiffTexts t;
+        for (int v = 0; v < 256; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            t.bytePlaces[i] = "byte " + std::to_string(v);
+            t.numbers[i] = std::to_string(v);
+            const ShownValue mute = CommonFieldValue(2, static_cast<std::uint8_t>(v));
+            if (mute.color == FieldColor::Red) {
+                t.mutes[i] = std::string(mute.text);
+                continue;
+            }
+            for (const std::string_view flag : MuteFlagTexts(static_cast<std::uint8_t>(v))) {
+                if (!t.mutes[i].empty()) t.mutes[i] += ' ';
+                t.mutes[i] += flag;
+            }
+        }
+        const auto& rows = CommonRows();
+        t.commonCaptions = {std::string(rows[0].caption) + " 1/2", std::string(rows[1].caption) + " 3/4",
+                            std::string(rows[2].caption), std::string(rows[3].caption)};
+        return t;
+    }();
+    return texts;
 }
 
 ParamChange RawChange(int partial, int place, std::uint8_t from, std::uint8_t to)
 {
-    return {partial, place, "byte " + std::to_string(place), std::to_string(from), std::to_string(to), from, to};
+    const DiffTexts& texts = Texts();
+    return {partial, place, texts.bytePlaces[static_cast<std::size_t>(place)], texts.numbers[from], texts.numbers[to],
+            from, to};
 }
 
-void CommonChanges(const Side& a, const Side& b, int n, const ToneSlot& x, const ToneSlot& y,
-                   std::vector<ParamChange>& changes)
+void CommonChanges(const ToneSlot& x, const ToneSlot& y, std::vector<ParamChange>& changes)
 {
     // A name whose shown text differs is told by the tone's own line; bytes
     // the panel cuts off after a code 0 are not, so they are listed raw.
@@ -67,53 +82,23 @@ void CommonChanges(const Side& a, const Side& b, int n, const ToneSlot& x, const
             if (x[k] != y[k]) changes.push_back(RawChange(0, i, x[k], y[k]));
         }
     }
-    if (std::equal(x.begin() + kStructure12, x.begin() + kCommonSize, y.begin() + kStructure12)) return;
-
-    const ToneView viewA = a.View(n, 0);
-    const ToneView viewB = b.View(n, 0);
-    const auto& rows = CommonRows();
-    const struct {
-        int place;
-        std::string caption;
-        std::string from;
-        std::string to;
-    } fields[] = {
-        {kStructure12, std::string(rows[0].caption) + " 1/2", Text(viewA, "PaS1"), Text(viewB, "PaS1")},
-        {kStructure34, std::string(rows[1].caption) + " 3/4", Text(viewA, "PaS2"), Text(viewB, "PaS2")},
-        {kPartialMute, std::string(rows[2].caption), MuteText(viewA), MuteText(viewB)},
-        {kEnvMode, std::string(rows[3].caption), Text(viewA, "EMode"), Text(viewB, "EMode")},
-    };
-    for (const auto& field : fields) {
-        const auto k = static_cast<std::size_t>(field.place);
-        if (x[k] != y[k]) changes.push_back({0, field.place, field.caption, field.from, field.to, x[k], y[k]});
+    const DiffTexts& texts = Texts();
+    constexpr int kPlaces[] = {kStructure12, kStructure34, kPartialMute, kEnvMode};
+    for (std::size_t row = 0; row < 4; ++row) {
+        const auto k = static_cast<std::size_t>(kPlaces[row]);
+        if (x[k] == y[k]) continue;
+        const auto text = [&](std::uint8_t value) {
+            return row == 2 ? std::string_view(texts.mutes[value]) : CommonFieldValue(row, value).text;
+        };
+        changes.push_back({0, kPlaces[row], texts.commonCaptions[row], text(x[k]), text(y[k]), x[k], y[k]});
     }
 }
 
-// Where each partial place's field stands in a view: two libraries that
-// differ everywhere make hundreds of thousands of changes, and a search by
-// name for each would cost more than the rest of the comparison.
-const std::array<std::size_t, kPartialPlaces>& PartialFieldIndexes()
-{
-    static const auto indexes = [] {
-        std::array<std::size_t, kPartialPlaces> table{};
-        const auto& names = ToneViewFieldNames();
-        for (int place = 0; place < kPartialPlaces; ++place) {
-            const auto it = std::find(names.begin(), names.end(), PartialFieldName(place));
-            table[static_cast<std::size_t>(place)] = static_cast<std::size_t>(it - names.begin());
-        }
-        return table;
-    }();
-    return indexes;
-}
-
-void PartialChanges(const Side& a, const Side& b, int n, int partial, const ToneSlot& x, const ToneSlot& y,
-                    std::vector<ParamChange>& changes)
+void PartialChanges(int partial, const ToneSlot& x, const ToneSlot& y, std::vector<ParamChange>& changes)
 {
     const auto start = static_cast<std::size_t>(PartialBlockStart(partial));
     if (std::equal(x.begin() + start, x.begin() + start + kPartialSize, y.begin() + start)) return;
 
-    const ToneView viewA = a.View(n, partial);
-    const ToneView viewB = b.View(n, partial);
     for (const ParamRow& row : PartialRows()) {
         const std::uint8_t from = x[start + static_cast<std::size_t>(row.place)];
         const std::uint8_t to = y[start + static_cast<std::size_t>(row.place)];
@@ -122,9 +107,8 @@ void PartialChanges(const Side& a, const Side& b, int n, int partial, const Tone
             changes.push_back(RawChange(partial + 1, row.place, from, to));
             continue;
         }
-        const std::size_t field = PartialFieldIndexes()[static_cast<std::size_t>(row.place)];
-        changes.push_back({partial + 1, row.place, std::string(row.caption), viewA.fields[field].text.value_or(""),
-                           viewB.fields[field].text.value_or(""), from, to});
+        changes.push_back({partial + 1, row.place, row.caption, PartialFieldValue(row.place, from).text,
+                           PartialFieldValue(row.place, to).text, from, to});
     }
 }
 
@@ -132,9 +116,11 @@ void PartialChanges(const Side& a, const Side& b, int n, int partial, const Tone
 
 std::string ChangeLine(const ParamChange& change)
 {
-    if (change.from != change.to) return change.caption + "  " + change.from + " -> " + change.to;
-    return change.caption + "  " + change.from + " (" + std::to_string(change.fromByte) + ") -> " + change.to + " (" +
-           std::to_string(change.toByte) + ")";
+    std::string line = std::string(change.caption) + "  " + std::string(change.from);
+    if (change.from == change.to) line += " (" + std::to_string(change.fromByte) + ")";
+    line += " -> " + std::string(change.to);
+    if (change.from == change.to) line += " (" + std::to_string(change.toByte) + ")";
+    return line;
 }
 
 ShelfDiff DiffFiles(const FileImage& imageA, SoundFileKind kindA, const FileImage& imageB, SoundFileKind kindB)
@@ -168,8 +154,8 @@ ShelfDiff DiffFiles(const FileImage& imageA, SoundFileKind kindA, const FileImag
         // At most one change per differing byte: room for all of them at once.
         change.changes.reserve(static_cast<std::size_t>(
             std::inner_product(x->begin(), x->begin() + kToneRecordSize, y->begin(), 0, std::plus<>(), std::not_equal_to<>())));
-        CommonChanges(a, b, n, *x, *y, change.changes);
-        for (int p = 0; p < kPartialCount; ++p) PartialChanges(a, b, n, p, *x, *y, change.changes);
+        CommonChanges(*x, *y, change.changes);
+        for (int p = 0; p < kPartialCount; ++p) PartialChanges(p, *x, *y, change.changes);
         ++diff.differingTones;
         tone(change);
     }

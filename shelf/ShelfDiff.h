@@ -3,19 +3,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
 
 // One parameter whose byte differs, in the tone panel's terms. All texts are
-// Latin-1.
+// Latin-1, and lie in tables that live as long as the program: two libraries
+// that differ everywhere make 216,000 changes, none of which then needs
+// room of its own.
 struct ParamChange {
-    int partial = 0;      // 0 for the common parameters, 1..4 for a partial
-    int place = 0;        // byte of the tone (common) or of the partial block
-    std::string caption;  // the panel's caption; "byte N" where the panel shows no field
-    std::string from;     // the text the panel shows for each side
-    std::string to;
+    int partial = 0;           // 0 for the common parameters, 1..4 for a partial
+    int place = 0;             // byte of the tone (common) or of the partial block
+    std::string_view caption;  // the panel's caption; "byte N" where the panel shows no field
+    std::string_view from;     // the text the panel shows for each side
+    std::string_view to;
     std::uint8_t fromByte = 0;
     std::uint8_t toByte = 0;
 };

@@ -67,19 +67,51 @@ void Put(ToneField& field, std::string text, FieldColor color)
     field.color = color;
 }
 
-// A tested field: black when valid; red when not, where the common fields
-// and the table and word forms read "ERR" and the numeric partial forms show
-// the value's text all the same.
-void PutTested(ToneField& field, const ParamRow& row, std::uint8_t value, bool errWhenOutOfRange)
+// A tested field's 256 texts and colours: black when valid; red when not,
+// where the common fields and the table and word forms read "ERR" and the
+// numeric partial forms show the value's text all the same.
+struct ValueTable {
+    std::array<std::string, 256> texts;
+    std::array<FieldColor, 256> colors;
+};
+
+ValueTable MakeValueTable(const ParamRow& row, bool errWhenOutOfRange)
 {
-    if (IsValid(row, value)) {
-        Put(field, *FormatValue(row.form, value), FieldColor::Black);
-    } else if (errWhenOutOfRange) {
-        Put(field, "ERR", FieldColor::Red);
-    } else {
-        Put(field, *FormatValue(row.form, value), FieldColor::Red);
+    ValueTable table;
+    for (int v = 0; v < 256; ++v) {
+        const auto value = static_cast<std::uint8_t>(v);
+        const bool valid = IsValid(row, value);
+        const auto i = static_cast<std::size_t>(v);
+        table.colors[i] = valid ? FieldColor::Black : FieldColor::Red;
+        if (!valid && errWhenOutOfRange) {
+            table.texts[i] = "ERR";
+        } else if (row.form != pfMuteFlags) {
+            table.texts[i] = *FormatValue(row.form, value);
+        }
     }
+    return table;
 }
+
+struct ValueTables {
+    std::array<ValueTable, kPartialPlaces> partial;  // untested places stay empty
+    std::array<ValueTable, 4> common;
+};
+
+const ValueTables& Tables()
+{
+    static const ValueTables tables = [] {
+        ValueTables t;
+        for (const ParamRow& row : PartialRows())
+            if (row.Tested()) t.partial[static_cast<std::size_t>(row.place)] = MakeValueTable(row, IsTableForm(row.form));
+        for (std::size_t i = 0; i < CommonRows().size(); ++i) t.common[i] = MakeValueTable(CommonRows()[i], true);
+        return t;
+    }();
+    return tables;
+}
+
+ShownValue ValueIn(const ValueTable& table, std::uint8_t value) { return {table.texts[value], table.colors[value]}; }
+
+void PutValue(ToneField& field, ShownValue shown) { Put(field, std::string(shown.text), shown.color); }
 
 }  // namespace
 
@@ -101,6 +133,13 @@ const ToneField& ToneView::Field(std::string_view name) const
     return fields[static_cast<std::size_t>(it - names.begin())];
 }
 
+ShownValue PartialFieldValue(int place, std::uint8_t value)
+{
+    return ValueIn(Tables().partial.at(static_cast<std::size_t>(place)), value);
+}
+
+ShownValue CommonFieldValue(std::size_t row, std::uint8_t value) { return ValueIn(Tables().common.at(row), value); }
+
 std::int64_t DisplayToneAddress(const ToneInputs& inputs)
 {
     return ToneAddress(inputs.dataOffset, inputs.toneNumber, KindData(inputs.kind).toneSlot);
@@ -119,25 +158,24 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
 
     view.fields[kTName].text = UpToFirstNul(ToneName(slot));
 
-    const auto& common = CommonRows();
-    PutTested(f[kPaS1], common[0], slot[kStructure12], true);
-    PutTested(f[kPaS2], common[1], slot[kStructure34], true);
+    PutValue(f[kPaS1], CommonFieldValue(0, slot[kStructure12]));
+    PutValue(f[kPaS2], CommonFieldValue(1, slot[kStructure34]));
 
     // The four mute fields share one test and one colour.
     const std::uint8_t mute = slot[kPartialMute];
-    const bool muteValid = IsValid(common[2], mute);
+    const ShownValue muteShown = CommonFieldValue(2, mute);
     const auto muteTexts = MuteFlagTexts(mute);
     for (std::size_t k = 0; k < 4; ++k)
-        Put(f[kMute1 + k], muteValid ? std::string(muteTexts[k]) : "ERR", muteValid ? FieldColor::Black : FieldColor::Red);
+        Put(f[kMute1 + k], std::string(muteShown.color == FieldColor::Red ? muteShown.text : muteTexts[k]), muteShown.color);
 
-    PutTested(f[kEMode], common[3], slot[kEnvMode], true);
+    PutValue(f[kEMode], CommonFieldValue(3, slot[kEnvMode]));
 
     const int partial = std::clamp(inputs.partialIndex, 0, kPartialCount - 1);
     const std::size_t block = static_cast<std::size_t>(PartialBlockStart(partial));
     for (const ParamRow& row : PartialRows()) {
         if (!row.Tested()) continue;
         const auto place = static_cast<std::size_t>(row.place);
-        PutTested(f[names.fieldOfPlace[place]], row, slot[block + place], IsTableForm(row.form));
+        PutValue(f[names.fieldOfPlace[place]], PartialFieldValue(row.place, slot[block + place]));
     }
 
     if (inputs.kind == SoundFileKind::Library) {

@@ -52,6 +52,21 @@ const std::array<std::string_view, kClearedFieldCount>& ClearedFieldNames();
 // "Edit" + the place's two hex digits; places without a field give "".
 std::string_view PartialFieldName(int place);
 
+// What a tested field shows for one byte: the text and its colour, decided
+// once for every row and byte, as a comparison of two libraries asks for
+// hundreds of thousands of them. The texts live as long as the program.
+struct ShownValue {
+    std::string_view text;
+    FieldColor color = FieldColor::Black;
+};
+
+// A partial field, by its place (tested places only).
+ShownValue PartialFieldValue(int place, std::uint8_t value);
+
+// A common field, by its index in CommonRows(). The mute flags have four
+// texts (MuteFlagTexts); their row gives only the colour, with "ERR" when red.
+ShownValue CommonFieldValue(std::size_t row, std::uint8_t value);
+
 // Where the display finds the tone: the kind's stride from its first tone
 // (256; a SysEx bank's tones lie 266 bytes apart).
 std::int64_t DisplayToneAddress(const ToneInputs& inputs);
