@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -22,19 +23,46 @@ struct CheckOptions {
     bool save = false;
 };
 
-// Writes Latin-1 text as UTF-8 for a terminal, its line ends kept and any
-// other control code escaped (a tone name may hold C1 codes). The entries of
-// a damaged library run to millions of characters, nearly all printable
-// ASCII: eight of those go across in one step, anything else is converted one
-// by one, through one small buffer, so the list is never held twice.
+// Each Latin-1 byte as the terminal gets it: line ends kept, any other
+// control code escaped (a tone name may hold C1 codes), the rest as UTF-8.
+// At most four bytes each ("\x9B").
+struct TerminalForms {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<std::uint8_t, 256> sizes{};
+};
+
+const TerminalForms& Forms()
+{
+    static const TerminalForms forms = [] {
+        TerminalForms t;
+        for (int b = 0; b < 256; ++b) {
+            std::string form;
+            if (b == '\n') {
+                form = "\n";
+            } else {
+                AppendPrintableUtf8(form, static_cast<unsigned char>(b));
+            }
+            const auto i = static_cast<std::size_t>(b);
+            std::copy(form.begin(), form.end(), t.bytes[i].begin());
+            t.sizes[i] = static_cast<std::uint8_t>(form.size());
+        }
+        return t;
+    }();
+    return forms;
+}
+
+// Writes Latin-1 text for a terminal, as Forms() gives each byte. The
+// entries of a damaged library run to millions of characters, nearly all
+// printable ASCII: eight of those go across in one step, anything else
+// through the table, into one small buffer, so the list is never held twice.
 void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
 {
     constexpr std::size_t kChunk = 1 << 16;
-    std::string buffer;
-    buffer.reserve(4 * kChunk + 8);
+    static thread_local std::unique_ptr<char[]> buffer(new char[4 * kChunk]);
+    const TerminalForms& forms = Forms();
     while (!latin1.empty()) {
         const std::string_view part = latin1.substr(0, kChunk);
-        buffer.clear();
+        char* to = buffer.get();
         std::size_t i = 0;
         while (i < part.size()) {
             if (i + 8 <= part.size()) {
@@ -47,19 +75,17 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
                 const std::uint64_t belowBlank = (eight - 0x20 * kOnes) & ~eight & kHigh;
                 const std::uint64_t del = ((eight + kOnes) ^ eight) & (eight + kOnes) & kHigh;
                 if (((eight & kHigh) | belowBlank | del) == 0) {
-                    buffer.append(part.data() + i, 8);
+                    std::memcpy(to, &eight, 8);
+                    to += 8;
                     i += 8;
                     continue;
                 }
             }
-            const char c = part[i++];
-            if (c == '\n') {
-                buffer += c;
-            } else {
-                AppendPrintableUtf8(buffer, static_cast<unsigned char>(c));
-            }
+            const auto code = static_cast<unsigned char>(part[i++]);
+            std::memcpy(to, forms.bytes[code].data(), 4);
+            to += forms.sizes[code];
         }
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.write(buffer.get(), to - buffer.get());
         latin1.remove_prefix(part.size());
     }
 }
