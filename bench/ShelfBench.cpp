@@ -25,6 +25,11 @@
 #include <utility>
 #include <vector>
 
+#include "cli/DupesOutput.h"
+#include "cli/ShelfOutput.h"
+#include "shelf/ShelfDupes.h"
+#include "shelf/ShelfFile.h"
+#include "shelf/ShelfWalk.h"
 #include "sound/ToneRecord.h"
 #include "support/SoundBytes.h"
 
@@ -352,5 +357,68 @@ void OutputArgs(benchmark::internal::Benchmark* b)
     for (int i = 0; i < 8; ++i) b->Arg(i);
 }
 BENCHMARK(BM_OutputPath)->Apply(OutputArgs)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- dupes' output path alone: the groups of a compared index turned into
+// lines and written to a file, against one write of the very bytes into the
+// same kind of sink. Every tone of the shelf above given twice is a copy,
+// so its whole run reads each bank twice (once to find candidates, once to
+// compare their bytes) and sorts 256,000 fingerprints; neither is output,
+// and here both are done once, before the turns. ----
+
+void BM_DupesOutputInProcess(benchmark::State& state)
+{
+    const bool json = state.range(0) != 0;
+    state.SetLabel(json ? "dupes --json" : "dupes");
+    std::vector<std::string> paths = Shelf::Get().Folders(2000);
+    const std::vector<std::string> once = paths;
+    paths.insert(paths.end(), once.begin(), once.end());
+
+    ShelfFiles files;
+    DupeIndex index;
+    auto image = std::make_unique<FileImage>();
+    ShelfVisitor visitor;
+    visitor.file = [&](const std::string& path, SoundFileKind kind) {
+        if (LoadShelfFile(path, kind, *image)) return;
+        index.AddFile(static_cast<std::uint32_t>(files.paths.size()), *image, kind);
+        files.paths.push_back(path);
+        files.kinds.push_back(kind);
+    };
+    WalkShelf(paths, visitor);
+    index.CompareCandidates([&](std::uint32_t file, SoundFileKind& kind) -> const FileImage* {
+        kind = files.kinds[file];
+        return LoadShelfFile(files.paths[file], kind, *image) ? nullptr : image.get();
+    });
+
+    const std::string sink = Sink("inprocess.out");
+    const auto print = [&] {
+        std::ofstream out(sink, std::ios::binary | std::ios::trunc);
+        OutputBuffer buffer(out);
+        PrintDupes(buffer, files, index, json);
+    };
+    print();
+    std::string bytes(fs::file_size(sink), '\0');
+    std::ifstream(sink, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto took = [](const auto& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> printing;
+    std::vector<double> writing;
+    for (auto _ : state) {
+        const double t = took(print);
+        printing.push_back(t);
+        writing.push_back(took([&] {
+            std::ofstream out(sink, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }));
+        state.SetIterationTime(t);
+    }
+    state.counters["print_ms"] = Median(printing) * 1000;
+    state.counters["write_ms"] = Median(writing) * 1000;
+    state.counters["ratio"] = Median(printing) / Median(writing);
+    state.counters["out_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_DupesOutputInProcess)->Arg(0)->Arg(1)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

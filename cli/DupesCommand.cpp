@@ -4,6 +4,7 @@
 
 #include "cli/CliCommand.h"
 #include "sound/Latin1.h"
+#include "cli/DupesOutput.h"
 #include "cli/ShelfOutput.h"
 #include "shelf/ShelfDupes.h"
 #include "shelf/ShelfFile.h"
@@ -14,83 +15,6 @@ struct DupesOptions {
     std::vector<std::string> paths;
     bool json = false;
 };
-
-// The index keeps file numbers; the paths and kinds are looked up only for
-// the tones that are printed.
-struct ShelfFiles {
-    std::vector<std::string> paths;
-    std::vector<SoundFileKind> kinds;
-};
-
-void PrintToneFields(OutputBuffer& out, const ShelfFiles& files, const ShelfTone& tone)
-{
-    AppendPrintablePath(out, files.paths[tone.file]);
-    out << '\t' << KindWord(files.kinds[tone.file]) << '\t' << static_cast<std::int64_t>(tone.tone) << '\t';
-    AppendPrintableLatin1(out, tone.name);
-}
-
-using Member = JsonWriter::Member;
-
-Member FileMember(const ShelfFiles& files, const ShelfTone& tone) { return Member::String("file", files.paths[tone.file]); }
-
-Member KindMember(const ShelfFiles& files, const ShelfTone& tone)
-{
-    return Member::Number("kind", static_cast<int>(files.kinds[tone.file]));
-}
-
-// Tab-separated like find's lines, each led by its section and group number
-// so that one awk or grep takes out a section or a group:
-//   copy  GROUP  FILE  KIND  TONE  NAME
-//   name  GROUP  FILE  KIND  TONE  NAME  DATA
-void PrintText(OutputBuffer& out, const ShelfFiles& files, const DupeIndex& index)
-{
-    std::int64_t number = 0;
-    for (const IdenticalGroup& group : index.IdenticalGroups()) {
-        ++number;
-        for (const ShelfTone& tone : group.copies) {
-            out << "copy\t" << number << '\t';
-            PrintToneFields(out, files, tone);
-            out << '\n';
-        }
-    }
-    number = 0;
-    for (const SameNameGroup& group : index.SameNameGroups()) {
-        ++number;
-        for (std::size_t i = 0; i < group.tones.size(); ++i) {
-            out << "name\t" << number << '\t';
-            PrintToneFields(out, files, group.tones[i]);
-            out << '\t' << static_cast<std::int64_t>(group.variant[i]) << '\n';
-        }
-    }
-}
-
-void PrintJson(OutputBuffer& out, const ShelfFiles& files, const DupeIndex& index)
-{
-    std::int64_t number = 0;
-    for (const IdenticalGroup& group : index.IdenticalGroups()) {
-        JsonWriter json(out, false);
-        json.BeginObject().Key("section").String("copies").Key("group").Number(++number).Key("tones").BeginArray();
-        for (const ShelfTone& tone : group.copies) {
-            json.Flat({FileMember(files, tone), KindMember(files, tone), Member::Number("tone", tone.tone),
-                       Member::Latin1("name", tone.name)});
-        }
-        json.EndArray().EndObject();
-        out << '\n';
-    }
-    number = 0;
-    for (const SameNameGroup& group : index.SameNameGroups()) {
-        JsonWriter json(out, false);
-        json.BeginObject().Key("section").String("names").Key("group").Number(++number);
-        json.Key("name").Latin1(group.tones.front().name).Key("tones").BeginArray();
-        for (std::size_t i = 0; i < group.tones.size(); ++i) {
-            const ShelfTone& tone = group.tones[i];
-            json.Flat({FileMember(files, tone), KindMember(files, tone), Member::Number("tone", tone.tone),
-                       Member::Latin1("name", tone.name), Member::Number("data", group.variant[i])});
-        }
-        json.EndArray().EndObject();
-        out << '\n';
-    }
-}
 
 int RunDupes(const Session& session, const GlobalOptions& global, const DupesOptions& options)
 {
@@ -113,7 +37,7 @@ int RunDupes(const Session& session, const GlobalOptions& global, const DupesOpt
         }
         return image.get();
     });
-    options.json ? PrintJson(out, files, index) : PrintText(out, files, index);
+    PrintDupes(out, files, index, options.json);
     return run.Failed() ? kExitUsage : kExitDone;
 }
 

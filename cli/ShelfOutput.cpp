@@ -211,7 +211,9 @@ JsonWriter& JsonWriter::Flat(std::initializer_list<Member> members)
 {
     std::size_t bound = 2;
     for (const Member& member : members)
-        bound += member.key.size() + 4 + (member.type == Member::Type::Number ? kNumberBound : JsonStringBound(member.text.size()));
+        bound += member.key.size() + 4 + (member.type == Member::Type::Number ? kNumberBound
+                                          : member.type == Member::Type::Json ? member.text.size()
+                                                                              : JsonStringBound(member.text.size()));
     if (indent_ || bound > OutputBuffer::kCapacity) {
         // Laid out member by member, as any object.
         BeginObject();
@@ -221,6 +223,7 @@ JsonWriter& JsonWriter::Flat(std::initializer_list<Member> members)
             case Member::Type::Number: Number(member.number); break;
             case Member::Type::Latin1: Latin1(member.text); break;
             case Member::Type::Utf8: String(member.text); break;
+            case Member::Type::Json: Raw(member.text); break;
             }
         }
         return EndObject();
@@ -239,6 +242,7 @@ JsonWriter& JsonWriter::Flat(std::initializer_list<Member> members)
         case Member::Type::Number: to = WriteNumber(to, member.number); break;
         case Member::Type::Latin1: to = WriteJsonLatin1(to, member.text); break;
         case Member::Type::Utf8: to = WriteJsonString(to, member.text); break;
+        case Member::Type::Json: to = WriteText(to, member.text); break;
         }
     }
     *to++ = '}';
@@ -313,6 +317,13 @@ JsonWriter& JsonWriter::Bool(bool value)
 {
     BeforeValue();
     out_ << (value ? std::string_view("true") : std::string_view("false"));
+    return *this;
+}
+
+JsonWriter& JsonWriter::Raw(std::string_view json)
+{
+    BeforeValue();
+    out_ << json;
     return *this;
 }
 

@@ -127,7 +127,7 @@ public:
 
     // One member of an object written whole by Flat.
     struct Member {
-        enum class Type { Number, Latin1, Utf8 };
+        enum class Type { Number, Latin1, Utf8, Json };
         std::string_view key;  // ASCII that needs no escape
         Type type;
         std::int64_t number = 0;
@@ -136,6 +136,8 @@ public:
         static Member Number(std::string_view key, std::int64_t number) { return {key, Type::Number, number, {}}; }
         static Member Latin1(std::string_view key, std::string_view text) { return {key, Type::Latin1, 0, text}; }
         static Member String(std::string_view key, std::string_view utf8) { return {key, Type::Utf8, 0, utf8}; }
+        // A value already written as JSON, which goes out as it is.
+        static Member Json(std::string_view key, std::string_view json) { return {key, Type::Json, 0, json}; }
     };
 
     JsonWriter& Key(std::string_view key);  // ASCII that needs no escape
@@ -144,6 +146,7 @@ public:
     JsonWriter& Number(std::int64_t number);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
+    JsonWriter& Raw(std::string_view json);  // a value already written as JSON
     // {"text": latin1, "color": color}, color null when empty, laid out as
     // any object: a dump writes 280,000 of them, and this way each costs a
     // few appends instead of a walk through every bracket and member.

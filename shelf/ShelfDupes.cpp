@@ -134,25 +134,29 @@ void DupeIndex::CompareCandidates(const Reread& reread)
     std::vector<std::uint32_t> groupOf(records_.size(), kNone);
     std::vector<std::uint32_t> left;  // per group, its candidates not yet compared
     std::vector<std::uint32_t> run;
+    const auto mark = [&](auto begin, auto end) {
+        if (end - begin < 2) return;
+        for (auto k = begin; k != end; ++k) groupOf[*k] = static_cast<std::uint32_t>(left.size());
+        left.push_back(static_cast<std::uint32_t>(end - begin));
+    };
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
         while (end < keys.size() && keys[end].high == keys[i].high) ++end;
         if (end - i > 1) {
-            // The second half of the fingerprint splits what the first half
-            // alone would join.
             run.clear();
             for (std::size_t k = i; k < end; ++k) run.push_back(IndexOf(keys[k]));
-            std::stable_sort(run.begin(), run.end(), [this](std::uint32_t a, std::uint32_t b) {
-                return records_[a].print[1] < records_[b].print[1];
-            });
-            for (std::size_t s = 0; s < run.size();) {
-                std::size_t e = s + 1;
-                while (e < run.size() && records_[run[e]].print[1] == records_[run[s]].print[1]) ++e;
-                if (e - s > 1) {
-                    for (std::size_t k = s; k < e; ++k) groupOf[run[k]] = static_cast<std::uint32_t>(left.size());
-                    left.push_back(static_cast<std::uint32_t>(e - s));
+            const auto second = [this](std::uint32_t r) { return records_[r].print[1]; };
+            // The second half of the fingerprint splits what the first half
+            // alone would join; nearly always it joins them all.
+            if (std::all_of(run.begin(), run.end(), [&](std::uint32_t r) { return second(r) == second(run[0]); })) {
+                mark(run.begin(), run.end());
+            } else {
+                std::stable_sort(run.begin(), run.end(), [&](std::uint32_t a, std::uint32_t b) { return second(a) < second(b); });
+                for (auto s = run.begin(); s != run.end();) {
+                    const auto e = std::find_if(s, run.end(), [&](std::uint32_t r) { return second(r) != second(*s); });
+                    mark(s, e);
+                    s = e;
                 }
-                s = e;
             }
         }
         i = end;
@@ -161,14 +165,20 @@ void DupeIndex::CompareCandidates(const Reread& reread)
 
     firstCopy_.resize(records_.size());
     std::iota(firstCopy_.begin(), firstCopy_.end(), 0u);
-    // Each group's contents met so far, with the first record holding each.
-    // Files come in order, so that first record is the first on the shelf.
-    // A group's contents go as soon as its last candidate is met.
+    // Each open group's contents met so far, chained from `head`, each with
+    // the first record holding it. Files come in order, so that first record
+    // is the first on the shelf. A group's contents go back to `spare` as
+    // soon as its last candidate is met, and the pool holds only what open
+    // groups need.
     struct Content {
         std::array<std::uint8_t, kToneRecordSize> bytes;
         std::uint32_t first;
+        std::uint32_t next;
     };
-    std::vector<std::vector<Content>> contents(left.size());
+    std::vector<Content> pool;
+    pool.reserve(left.size());  // nearly always one content a group; untouched room costs nothing
+    std::vector<std::uint32_t> spare;
+    std::vector<std::uint32_t> head(left.size(), kNone);
     const FileImage* image = nullptr;
     SoundFileKind kind{};
     std::uint32_t current = kNone;
@@ -179,21 +189,29 @@ void DupeIndex::CompareCandidates(const Reread& reread)
             current = records_[index].file;
             image = reread(current, kind);
         }
-        auto& known = contents[group];
         if (image) {
-            const ToneSlot slot = ReadToneSlot(*image, ShelfToneAddress(kind, records_[index].tone));
-            const auto same = std::find_if(known.begin(), known.end(), [&](const Content& content) {
-                return std::equal(content.bytes.begin(), content.bytes.end(), slot.begin());
-            });
-            if (same != known.end()) {
-                firstCopy_[index] = same->first;
+            ToneSlot spareSlot;
+            const std::uint8_t* bytes = SlotBytes(*image, ShelfToneAddress(kind, records_[index].tone), spareSlot);
+            std::uint32_t c = head[group];
+            while (c != kNone && !std::equal(pool[c].bytes.begin(), pool[c].bytes.end(), bytes)) c = pool[c].next;
+            if (c != kNone) {
+                firstCopy_[index] = pool[c].first;
             } else {
-                Content& content = known.emplace_back();
-                std::copy_n(slot.begin(), kToneRecordSize, content.bytes.begin());
-                content.first = index;
+                if (spare.empty()) {
+                    spare.push_back(static_cast<std::uint32_t>(pool.size()));
+                    pool.emplace_back();
+                }
+                c = spare.back();
+                spare.pop_back();
+                std::copy_n(bytes, kToneRecordSize, pool[c].bytes.begin());
+                pool[c].first = index;
+                pool[c].next = head[group];
+                head[group] = c;
             }
         }
-        if (--left[group] == 0) std::vector<Content>().swap(known);
+        if (--left[group] == 0) {
+            for (std::uint32_t c = head[group]; c != kNone; c = pool[c].next) spare.push_back(c);
+        }
     }
     compared_ = true;
 }
@@ -203,37 +221,46 @@ void DupeIndex::RequireCompared() const
     if (!compared_) throw std::logic_error("DupeIndex: the candidates have not been compared");
 }
 
-std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
+void DupeIndex::ForEachIdenticalGroup(const std::function<void(const std::vector<ShelfTone>& copies)>& group) const
 {
     RequireCompared();
-    // A group opens at its second copy, so groups are numbered as they open
-    // and put in order of their first copy afterwards.
-    std::vector<std::uint32_t> groupOf(records_.size(), UINT32_MAX);
-    std::vector<IdenticalGroup> groups;
-    std::vector<std::uint32_t> firsts;
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        const std::uint32_t first = firstCopy_[i];
-        if (first == i) continue;
-        if (groupOf[first] == UINT32_MAX) {
-            groupOf[first] = static_cast<std::uint32_t>(groups.size());
-            groups.emplace_back().copies.push_back(ToneOf(records_[first]));
-            firsts.push_back(first);
-        }
-        groups[groupOf[first]].copies.push_back(ToneOf(records_[i]));
+    // A group is known by its first copy. Each first's later copies are laid
+    // out in one array, in record order, behind a start for each first: the
+    // groups then come in order of their first copy in one pass.
+    std::vector<std::uint32_t> starts(records_.size() + 1, 0);
+    for (std::uint32_t i = 0; i < records_.size(); ++i)
+        if (firstCopy_[i] != i) ++starts[firstCopy_[i] + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<std::uint32_t> laterCopies(starts.back());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::uint32_t i = 0; i < records_.size(); ++i)
+        if (firstCopy_[i] != i) laterCopies[next[firstCopy_[i]]++] = i;
+    next = {};
+
+    std::vector<ShelfTone> copies;
+    for (std::uint32_t first = 0; first < records_.size(); ++first) {
+        if (starts[first] == starts[first + 1]) continue;
+        copies.clear();
+        copies.push_back(ToneOf(records_[first]));
+        for (std::uint32_t k = starts[first]; k < starts[first + 1]; ++k) copies.push_back(ToneOf(records_[laterCopies[k]]));
+        group(copies);
     }
-    std::vector<std::uint32_t> order(groups.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&firsts](std::uint32_t a, std::uint32_t b) { return firsts[a] < firsts[b]; });
-    std::vector<IdenticalGroup> sorted;
-    sorted.reserve(groups.size());
-    for (const std::uint32_t g : order) sorted.push_back(std::move(groups[g]));
-    return sorted;
+}
+
+std::vector<IdenticalGroup> DupeIndex::IdenticalGroups() const
+{
+    std::vector<IdenticalGroup> groups;
+    ForEachIdenticalGroup([&groups](const std::vector<ShelfTone>& copies) { groups.push_back({copies}); });
+    return groups;
 }
 
 std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
 {
     RequireCompared();
-    // The folded name, ten bytes, as the key's first 80 bits, in byte order.
+    // The folded name, ten bytes, as the key's first 80 bits. Its first
+    // eight go through Mix, which is one to one, so that equal names still
+    // meet while names that share their first letters spread over all of
+    // SortKeys' parts; groups are put in order of their first tone anyway.
     std::vector<SortKey> keys;
     keys.reserve(records_.size());
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
@@ -243,7 +270,7 @@ std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
         for (std::size_t k = 0; k < 8; ++k) high = high << 8 | static_cast<unsigned char>(FoldCase(record.name[k]));
         const std::uint64_t tail = static_cast<std::uint64_t>(static_cast<unsigned char>(FoldCase(record.name[8]))) << 8 |
                                    static_cast<unsigned char>(FoldCase(record.name[9]));
-        keys.push_back({high, tail << 32 | i});
+        keys.push_back({Mix(high), tail << 32 | i});
     }
     SortKeys(keys);
 

@@ -51,6 +51,9 @@ public:
     void CompareCandidates(const Reread& reread);
 
     std::vector<IdenticalGroup> IdenticalGroups() const;
+    // The same groups one at a time, each valid for the call only: printing
+    // a shelf whose every tone is a copy then never holds them all.
+    void ForEachIdenticalGroup(const std::function<void(const std::vector<ShelfTone>& copies)>& group) const;
     std::vector<SameNameGroup> SameNameGroups() const;
 
     std::size_t ToneCount() const { return records_.size(); }

@@ -60,10 +60,11 @@ TEST(ShelfOutput, AFlatObjectIsLaidOutAsAnyObject)
                 json.BeginArray();
                 for (int i = 0; i < 2; ++i) {
                     if (flat) {
-                        json.Flat({Member::Number("tone", -i), Member::String("file", "a\"b"), Member::Latin1("name", "\xE9")});
+                        json.Flat({Member::Number("tone", -i), Member::String("file", "a\"b"), Member::Latin1("name", "\xE9"),
+                                   Member::Json("raw", "[1,2]")});
                     } else {
                         json.BeginObject().Key("tone").Number(-i).Key("file").String("a\"b").Key("name").Latin1("\xE9");
-                        json.EndObject();
+                        json.Key("raw").Raw("[1,2]").EndObject();
                     }
                 }
                 if (flat) {
@@ -76,6 +77,6 @@ TEST(ShelfOutput, AFlatObjectIsLaidOutAsAnyObject)
         };
         SCOPED_TRACE(indent);
         EXPECT_EQ(write(true), write(false));
-        EXPECT_EQ(nlohmann::json::parse(write(true))[1], nlohmann::json({{"tone", -1}, {"file", "a\"b"}, {"name", "\xC3\xA9"}}));
+        EXPECT_EQ(nlohmann::json::parse(write(true))[1], nlohmann::json({{"tone", -1}, {"file", "a\"b"}, {"name", "\xC3\xA9"}, {"raw", {1, 2}}}));
     }
 }
