@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -96,27 +97,33 @@ struct SortKey {
 
 std::uint32_t IndexOf(const SortKey& key) { return static_cast<std::uint32_t>(key.low); }
 
-// Puts the keys in the order std::sort gives, scattering them first by the
-// top 16 bits of `high` and sorting each part alone: fingerprints spread
-// evenly, so a shelf's keys fall a handful to a part, and two passes over
-// memory do what a whole sort does in twenty.
-void SortKeys(std::vector<SortKey>& keys)
+// The keys of records 0..count-1, for those `keyOf` gives one, in the order
+// std::sort gives. They are scattered by the top 16 bits of `high` straight
+// from the records, and each part is sorted alone: keys spread evenly, so a
+// shelf's fall a handful to a part, two passes over memory do what a whole
+// sort does in twenty, and only one array of keys is ever held.
+template <typename KeyOf>
+std::vector<SortKey> SortedKeys(std::size_t count, KeyOf keyOf)
 {
     constexpr std::size_t kParts = std::size_t{1} << 16;
-    if (keys.size() < kParts) {
+    std::vector<SortKey> keys;
+    if (count < kParts) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto key = keyOf(static_cast<std::uint32_t>(i))) keys.push_back(*key);
         std::sort(keys.begin(), keys.end());
-        return;
+        return keys;
     }
     const auto part = [](const SortKey& key) { return static_cast<std::size_t>(key.high >> 48); };
     std::vector<std::uint32_t> starts(kParts + 1, 0);
-    for (const SortKey& key : keys) ++starts[part(key) + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto key = keyOf(static_cast<std::uint32_t>(i))) ++starts[part(*key) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    std::vector<SortKey> scattered(keys.size());
-    for (const SortKey& key : keys) scattered[next[part(key)]++] = key;
-    for (std::size_t p = 0; p < kParts; ++p)
-        std::sort(scattered.begin() + starts[p], scattered.begin() + starts[p + 1]);
-    keys.swap(scattered);
+    keys.resize(starts.back());
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto key = keyOf(static_cast<std::uint32_t>(i))) keys[next[part(*key)]++] = *key;
+    for (std::size_t p = 0; p < kParts; ++p) std::sort(keys.begin() + starts[p], keys.begin() + starts[p + 1]);
+    return keys;
 }
 
 }  // namespace
@@ -125,9 +132,9 @@ void DupeIndex::CompareCandidates(const Reread& reread)
 {
     // Candidates: records whose fingerprints are equal, each with the number
     // of its candidate group.
-    std::vector<SortKey> keys(records_.size());
-    for (std::uint32_t i = 0; i < records_.size(); ++i) keys[i] = {records_[i].print[0], i};
-    SortKeys(keys);
+    std::vector<SortKey> keys = SortedKeys(records_.size(), [this](std::uint32_t i) {
+        return std::optional<SortKey>(SortKey{records_[i].print[0], i});
+    });
     // For each record, its candidate group, or kNone: marked in place
     // rather than sorted, as the records already stand in file order.
     constexpr std::uint32_t kNone = UINT32_MAX;
@@ -260,19 +267,16 @@ std::vector<SameNameGroup> DupeIndex::SameNameGroups() const
     // The folded name, ten bytes, as the key's first 80 bits. Its first
     // eight go through Mix, which is one to one, so that equal names still
     // meet while names that share their first letters spread over all of
-    // SortKeys' parts; groups are put in order of their first tone anyway.
-    std::vector<SortKey> keys;
-    keys.reserve(records_.size());
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+    // SortedKeys' parts; groups are put in order of their first tone anyway.
+    const std::vector<SortKey> keys = SortedKeys(records_.size(), [this](std::uint32_t i) -> std::optional<SortKey> {
         const Record& record = records_[i];
-        if (record.name[0] == '\0') continue;  // nothing shown, nothing to share
+        if (record.name[0] == '\0') return std::nullopt;  // nothing shown, nothing to share
         std::uint64_t high = 0;
         for (std::size_t k = 0; k < 8; ++k) high = high << 8 | static_cast<unsigned char>(FoldCase(record.name[k]));
         const std::uint64_t tail = static_cast<std::uint64_t>(static_cast<unsigned char>(FoldCase(record.name[8]))) << 8 |
                                    static_cast<unsigned char>(FoldCase(record.name[9]));
-        keys.push_back({Mix(high), tail << 32 | i});
-    }
-    SortKeys(keys);
+        return SortKey{Mix(high), tail << 32 | i};
+    });
 
     std::vector<SameNameGroup> groups;
     for (std::size_t i = 0; i < keys.size();) {

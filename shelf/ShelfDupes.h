@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,28 @@ private:
     };
     static_assert(sizeof(Record) == 32);
 
+    // Records in blocks that stay where they are: a shelf's records run to
+    // tens of megabytes, and a vector would copy them all, into memory
+    // touched for the first time, at every doubling.
+    class RecordStore {
+    public:
+        void push_back(const Record& record)
+        {
+            if (size_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Record[]>(kBlock));
+            blocks_.back()[size_++ % kBlock] = record;
+        }
+        const Record& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        std::size_t size() const { return size_; }
+
+    private:
+        static constexpr std::size_t kBlock = std::size_t{1} << 15;  // 1 MB
+        std::vector<std::unique_ptr<Record[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+
     static ShelfTone ToneOf(const Record& record);
     void RequireCompared() const;
-    std::vector<Record> records_;
+    RecordStore records_;
     // For each record, the first record with the same bytes: itself when it
     // has no earlier copy.
     std::vector<std::uint32_t> firstCopy_;
