@@ -68,13 +68,7 @@ void WriteLatin1AsUtf8(std::ostream& out, std::string_view latin1)
             if (i + 8 <= part.size()) {
                 std::uint64_t eight = 0;
                 std::memcpy(&eight, part.data() + i, 8);
-                // Every byte in 0x20..0x7E: no high bit, none below 0x20, none
-                // that adding 1 carries into the high bit (0x7F).
-                constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-                constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-                const std::uint64_t belowBlank = (eight - 0x20 * kOnes) & ~eight & kHigh;
-                const std::uint64_t del = ((eight + kOnes) ^ eight) & (eight + kOnes) & kHigh;
-                if (((eight & kHigh) | belowBlank | del) == 0) {
+                if (EightPrintableAscii(eight)) {
                     std::memcpy(to, &eight, 8);
                     to += 8;
                     i += 8;

@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -47,17 +49,49 @@ void Item(OutputBuffer& out, const OneSided& item)
     Name(out, item.name);
 }
 
-// As ChangeLine gives it, without making a string of it: a diff of two
-// libraries that differ everywhere writes 200,000 of them.
-void Change(OutputBuffer& out, const ParamChange& change)
+// "  partial 2  WG PCM WAVE #  33 -> 34": the change as ChangeLine gives it,
+// led by where it is, in one piece: a diff of two libraries that differ
+// everywhere writes 200,000 of these. Its texts are the panel's captions and
+// values, all printable ASCII, so they go out as they stand.
+void ChangeLineOut(OutputBuffer& out, const ParamChange& change)
 {
-    AppendPrintableLatin1(out, change.caption);
-    out << "  ";
-    AppendPrintableLatin1(out, change.from);
-    if (change.from == change.to) out << " (" << static_cast<std::int64_t>(change.fromByte) << ')';
-    out << " -> ";
-    AppendPrintableLatin1(out, change.to);
-    if (change.from == change.to) out << " (" << static_cast<std::int64_t>(change.toByte) << ')';
+    constexpr std::size_t kFixed = 64;  // the lead, the arrow, two bytes in brackets and the line end
+    const std::size_t bound = kFixed + change.caption.size() + change.from.size() + change.to.size();
+    char* to = out.Room(bound);
+    if (to == nullptr) {
+        out << ChangeLine(change) << '\n';  // texts longer than the buffer: never from the panel's tables
+        return;
+    }
+    const auto put = [&to](std::string_view text) {
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
+    };
+    const auto number = [&to](int value) { to = std::to_chars(to, to + 12, value).ptr; };
+    if (change.partial == 0) {
+        put("  common     ");
+    } else {
+        put("  partial ");
+        number(change.partial);
+        put("  ");
+    }
+    const bool alike = change.from == change.to;
+    put(change.caption);
+    put("  ");
+    put(change.from);
+    if (alike) {
+        put(" (");
+        number(change.fromByte);
+        put(")");
+    }
+    put(" -> ");
+    put(change.to);
+    if (alike) {
+        put(" (");
+        number(change.toByte);
+        put(")");
+    }
+    put("\n");
+    out.Commit(to);
 }
 
 // Read as a person reads diff(1): the two files, then one block per tone,
@@ -76,15 +110,7 @@ public:
             Name(out_, tone.nameB);
         }
         out_ << '\n';
-        for (const ParamChange& change : tone.changes) {
-            if (change.partial == 0) {
-                out_ << "  common     ";
-            } else {
-                out_ << "  partial " << static_cast<std::int64_t>(change.partial) << "  ";
-            }
-            Change(out_, change);
-            out_ << '\n';
-        }
+        for (const ParamChange& change : tone.changes) ChangeLineOut(out_, change);
     }
 
     void Rest(const ShelfDiff& diff)

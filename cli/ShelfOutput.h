@@ -16,6 +16,7 @@
 
 #include "cli/CliCommand.h"
 #include "sound/FileImage.h"
+#include "sound/Latin1.h"
 #include "sound/SoundFileKind.h"
 
 // Collects output and hands it to the stream in large writes: a shelf's
@@ -62,22 +63,24 @@ public:
     void Commit(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.get()); }
 
     // Appends `text` when every byte of it is printable ASCII and gives true;
-    // otherwise appends nothing and gives false. Checking while copying
-    // reads each byte once: names and paths are nearly always plain.
+    // otherwise appends nothing and gives false: names and paths are nearly
+    // always plain.
     bool AppendIfPlain(std::string_view text)
     {
         if (text.size() > kCapacity - used_) {
             Flush();
             if (text.size() > kCapacity) return false;  // rare: the caller's slow path serves
         }
-        char* to = bytes_.get() + used_;
-        unsigned char outside = 0;  // gathers, without a branch, whether any byte falls outside 0x20..0x7E
-        for (const char c : text) {
-            const auto code = static_cast<unsigned char>(c);
-            outside |= static_cast<unsigned char>(code - 0x20) >= 0x5F;
-            *to++ = c;
+        // Eight bytes a step, the last few one by one.
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            if (!EightPrintableAscii(word)) return false;
         }
-        if (outside) return false;
+        for (; i < text.size(); ++i)
+            if (static_cast<unsigned char>(static_cast<unsigned char>(text[i]) - 0x20) >= 0x5F) return false;
+        std::memcpy(bytes_.get() + used_, text.data(), text.size());
         used_ += text.size();
         return true;
     }

@@ -47,7 +47,7 @@ const DiffTexts& Texts()
             const auto i = static_cast<std::size_t>(v);
             t.bytePlaces[i] = "byte " + std::to_string(v);
             t.numbers[i] = std::to_string(v);
-            const ShownValue mute = CommonFieldValue(2, static_cast<std::uint8_t>(v));
+            const ShownValue mute = CommonFieldValues(2)[i];
             if (mute.color == FieldColor::Red) {
                 t.mutes[i] = std::string(mute.text);
                 continue;
@@ -88,7 +88,7 @@ void CommonChanges(const ToneSlot& x, const ToneSlot& y, std::vector<ParamChange
         const auto k = static_cast<std::size_t>(kPlaces[row]);
         if (x[k] == y[k]) continue;
         const auto text = [&](std::uint8_t value) {
-            return row == 2 ? std::string_view(texts.mutes[value]) : CommonFieldValue(row, value).text;
+            return row == 2 ? std::string_view(texts.mutes[value]) : CommonFieldValues(row)[value].text;
         };
         changes.push_back({0, kPlaces[row], texts.commonCaptions[row], text(x[k]), text(y[k]), x[k], y[k]});
     }
@@ -107,8 +107,8 @@ void PartialChanges(int partial, const ToneSlot& x, const ToneSlot& y, std::vect
             changes.push_back(RawChange(partial + 1, row.place, from, to));
             continue;
         }
-        changes.push_back({partial + 1, row.place, row.caption, PartialFieldValue(row.place, from).text,
-                           PartialFieldValue(row.place, to).text, from, to});
+        const ShownValues& shown = PartialFieldValues(row.place);
+        changes.push_back({partial + 1, row.place, row.caption, shown[from].text, shown[to].text, from, to});
     }
 }
 

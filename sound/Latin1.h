@@ -13,6 +13,17 @@
 inline char ShownChar(std::uint8_t byte) { return byte < 32 ? ' ' : static_cast<char>(byte); }
 std::string BlankControlBytes(std::string_view text);
 
+// Whether every byte of `word` is printable ASCII, 0x20 to 0x7E: what lets
+// the long plain runs of lists and names go across eight bytes a step.
+constexpr bool EightPrintableAscii(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    const std::uint64_t belowBlank = (word - 0x20 * kOnes) & ~word & kHigh;
+    const std::uint64_t aboveTilde = ((word + (0x7F - 0x7E) * kOnes) | word) & kHigh;
+    return (belowBlank | aboveTilde) == 0;
+}
+
 std::string Latin1ToUtf8(std::string_view latin1);
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1);
 

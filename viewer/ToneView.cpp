@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "sound/ToneAddress.h"
 #include "sound/ToneParameterTable.h"
@@ -72,24 +73,22 @@ void Put(ToneField& field, std::string text, FieldColor color)
 // numeric partial forms show the value's text all the same.
 struct ValueTable {
     std::array<std::string, 256> texts;
-    std::array<FieldColor, 256> colors;
+    ShownValues shown;  // views into `texts`, which never move
 };
 
-ValueTable MakeValueTable(const ParamRow& row, bool errWhenOutOfRange)
+void FillValueTable(ValueTable& table, const ParamRow& row, bool errWhenOutOfRange)
 {
-    ValueTable table;
     for (int v = 0; v < 256; ++v) {
         const auto value = static_cast<std::uint8_t>(v);
         const bool valid = IsValid(row, value);
         const auto i = static_cast<std::size_t>(v);
-        table.colors[i] = valid ? FieldColor::Black : FieldColor::Red;
         if (!valid && errWhenOutOfRange) {
             table.texts[i] = "ERR";
         } else if (row.form != pfMuteFlags) {
             table.texts[i] = *FormatValue(row.form, value);
         }
+        table.shown[i] = {table.texts[i], valid ? FieldColor::Black : FieldColor::Red};
     }
-    return table;
 }
 
 struct ValueTables {
@@ -99,17 +98,16 @@ struct ValueTables {
 
 const ValueTables& Tables()
 {
-    static const ValueTables tables = [] {
-        ValueTables t;
+    // Made where it stays, so that the views point into it.
+    static const std::unique_ptr<const ValueTables> tables = [] {
+        auto t = std::make_unique<ValueTables>();
         for (const ParamRow& row : PartialRows())
-            if (row.Tested()) t.partial[static_cast<std::size_t>(row.place)] = MakeValueTable(row, IsTableForm(row.form));
-        for (std::size_t i = 0; i < CommonRows().size(); ++i) t.common[i] = MakeValueTable(CommonRows()[i], true);
-        return t;
+            if (row.Tested()) FillValueTable(t->partial[static_cast<std::size_t>(row.place)], row, IsTableForm(row.form));
+        for (std::size_t i = 0; i < CommonRows().size(); ++i) FillValueTable(t->common[i], CommonRows()[i], true);
+        return std::unique_ptr<const ValueTables>(std::move(t));
     }();
-    return tables;
+    return *tables;
 }
-
-ShownValue ValueIn(const ValueTable& table, std::uint8_t value) { return {table.texts[value], table.colors[value]}; }
 
 void PutValue(ToneField& field, ShownValue shown) { Put(field, std::string(shown.text), shown.color); }
 
@@ -133,12 +131,9 @@ const ToneField& ToneView::Field(std::string_view name) const
     return fields[static_cast<std::size_t>(it - names.begin())];
 }
 
-ShownValue PartialFieldValue(int place, std::uint8_t value)
-{
-    return ValueIn(Tables().partial.at(static_cast<std::size_t>(place)), value);
-}
+const ShownValues& PartialFieldValues(int place) { return Tables().partial.at(static_cast<std::size_t>(place)).shown; }
 
-ShownValue CommonFieldValue(std::size_t row, std::uint8_t value) { return ValueIn(Tables().common.at(row), value); }
+const ShownValues& CommonFieldValues(std::size_t row) { return Tables().common.at(row).shown; }
 
 std::int64_t DisplayToneAddress(const ToneInputs& inputs)
 {
@@ -158,24 +153,24 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
 
     view.fields[kTName].text = UpToFirstNul(ToneName(slot));
 
-    PutValue(f[kPaS1], CommonFieldValue(0, slot[kStructure12]));
-    PutValue(f[kPaS2], CommonFieldValue(1, slot[kStructure34]));
+    PutValue(f[kPaS1], CommonFieldValues(0)[slot[kStructure12]]);
+    PutValue(f[kPaS2], CommonFieldValues(1)[slot[kStructure34]]);
 
     // The four mute fields share one test and one colour.
     const std::uint8_t mute = slot[kPartialMute];
-    const ShownValue muteShown = CommonFieldValue(2, mute);
+    const ShownValue muteShown = CommonFieldValues(2)[mute];
     const auto muteTexts = MuteFlagTexts(mute);
     for (std::size_t k = 0; k < 4; ++k)
         Put(f[kMute1 + k], std::string(muteShown.color == FieldColor::Red ? muteShown.text : muteTexts[k]), muteShown.color);
 
-    PutValue(f[kEMode], CommonFieldValue(3, slot[kEnvMode]));
+    PutValue(f[kEMode], CommonFieldValues(3)[slot[kEnvMode]]);
 
     const int partial = std::clamp(inputs.partialIndex, 0, kPartialCount - 1);
     const std::size_t block = static_cast<std::size_t>(PartialBlockStart(partial));
     for (const ParamRow& row : PartialRows()) {
         if (!row.Tested()) continue;
         const auto place = static_cast<std::size_t>(row.place);
-        PutValue(f[names.fieldOfPlace[place]], PartialFieldValue(row.place, slot[block + place]));
+        PutValue(f[names.fieldOfPlace[place]], PartialFieldValues(row.place)[slot[block + place]]);
     }
 
     if (inputs.kind == SoundFileKind::Library) {

@@ -60,12 +60,14 @@ struct ShownValue {
     FieldColor color = FieldColor::Black;
 };
 
-// A partial field, by its place (tested places only).
-ShownValue PartialFieldValue(int place, std::uint8_t value);
+using ShownValues = std::array<ShownValue, 256>;  // by byte value
 
-// A common field, by its index in CommonRows(). The mute flags have four
+// A partial field's, by its place (tested places only).
+const ShownValues& PartialFieldValues(int place);
+
+// A common field's, by its index in CommonRows(). The mute flags have four
 // texts (MuteFlagTexts); their row gives only the colour, with "ERR" when red.
-ShownValue CommonFieldValue(std::size_t row, std::uint8_t value);
+const ShownValues& CommonFieldValues(std::size_t row);
 
 // Where the display finds the tone: the kind's stride from its first tone
 // (256; a SysEx bank's tones lie 266 bytes apart).

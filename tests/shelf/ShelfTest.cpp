@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -136,6 +137,29 @@ TEST(ShelfDiff, CommonFieldsThenPartialsWithBytesWhereTheTextsAloneLookAlike)
                          "1 byte 18  1 -> 2",  // a place the panel does not show
                          "4 TVF KEYFOLLOW  -1 -> 2",
                      }));
+}
+
+// The tool prints these texts as they stand, unescaped.
+TEST(ShelfDiff, EveryTextAChangeCarriesIsPrintableAscii)
+{
+    const auto kind = SoundFileKind::CagedArtsBank;
+    const auto printable = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+    };
+    for (int v = 0; v < 256; ++v) {
+        ToneBytes x = ToneBytes().Name("Same");
+        ToneBytes y = ToneBytes().Name("Same");
+        for (int offset = kToneNameSize; offset < kToneRecordSize; ++offset) {
+            x.Byte(offset, static_cast<std::uint8_t>(v));
+            y.Byte(offset, static_cast<std::uint8_t>((v + 1) % 256));
+        }
+        const ShelfDiff diff = DiffFiles(*ImageOf(SoundFile(kind).Tone(1, x)), kind, *ImageOf(SoundFile(kind).Tone(1, y)), kind);
+        ASSERT_EQ(diff.tones.size(), 1u);
+        for (const ParamChange& change : diff.tones[0].changes) {
+            EXPECT_TRUE(printable(change.caption) && printable(change.from) && printable(change.to))
+                << v << ": " << ChangeLine(change);
+        }
+    }
 }
 
 TEST(ShelfDiff, ALibraryAgainstABankComparesTheTonesBothHoldAndListsTheRest)

@@ -47,3 +47,19 @@ TEST(Latin1Test, PrintablePathEscapesControlCodesAndBrokenUtf8ByTheirBytes)
     };
     for (const auto& [path, shown] : cases) EXPECT_EQ(PrintablePath(path), shown) << path;
 }
+
+// Every byte at every place of a word, the others the highest and lowest
+// printable bytes that neighbour it.
+TEST(Latin1, EightPrintableAsciiHoldsOnlyForWordsOfPrintableBytes)
+{
+    for (const std::uint8_t fill : {0x20, 0x7E}) {
+        for (int b = 0; b < 256; ++b) {
+            for (int at = 0; at < 8; ++at) {
+                std::uint64_t word = 0x0101010101010101ull * fill;
+                word &= ~(0xFFull << (8 * at));
+                word |= static_cast<std::uint64_t>(b) << (8 * at);
+                EXPECT_EQ(EightPrintableAscii(word), b >= 0x20 && b <= 0x7E) << "byte " << b << " at " << at;
+            }
+        }
+    }
+}
