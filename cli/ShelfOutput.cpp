@@ -253,6 +253,23 @@ JsonWriter& JsonWriter::Flat(std::initializer_list<Member> members)
 JsonWriter& JsonWriter::TextAndColor(std::string_view latin1, std::string_view color)
 {
     BeforeValue();
+    const std::size_t bound = 32 + JsonStringBound(latin1.size()) + color.size();
+    if (!indent_ && bound <= OutputBuffer::kCapacity) {
+        char* to = out_.Room(bound);
+        to = WriteText(to, "{\"text\":");
+        to = WriteJsonLatin1(to, latin1);
+        to = WriteText(to, ",\"color\":");
+        if (color.empty()) {
+            to = WriteText(to, "null");
+        } else {
+            *to++ = '"';
+            to = WriteText(to, color);
+            *to++ = '"';
+        }
+        *to++ = '}';
+        out_.Commit(to);
+        return *this;
+    }
     out_ << '{';
     hasMembers_.push_back(1);
     if (indent_) NewLine();
