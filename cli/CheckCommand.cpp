@@ -182,10 +182,7 @@ private:
 
     void Problem(const std::string& message)
     {
-        // What was printed before stays before the problem, also on a terminal
-        // that shows both streams.
-        session_.out.flush();
-        ReportProblem(session_.err, message);
+        ReportProblemAfterOutput(session_, message);
         code_ = kExitUsage;
     }
 

@@ -199,6 +199,12 @@ void ReportStop(std::ostream& err, const std::string& message, bool withHelpHint
 
 void ReportProblem(std::ostream& err, const std::string& message) { ReportStop(err, message, false); }
 
+void ReportProblemAfterOutput(const Session& session, const std::string& message)
+{
+    session.out.flush();
+    ReportProblem(session.err, message);
+}
+
 namespace {
 
 int ParseAndRun(CLI::App& app, const std::vector<Command>& commands, const Session& session,

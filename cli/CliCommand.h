@@ -57,6 +57,10 @@ struct Command {
 // "tonalyx-cli: <message>".
 void ReportProblem(std::ostream& err, const std::string& message);
 
+// The same after the output so far has gone out, so that on a terminal that
+// shows both streams what was printed before stays before the problem.
+void ReportProblemAfterOutput(const Session& session, const std::string& message);
+
 std::string Quoted(std::string_view text);
 
 // The kind from --kind, else from the file's extension; a usage stop when

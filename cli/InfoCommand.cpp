@@ -60,11 +60,13 @@ public:
             Problem(path + ": not a SysEx bank: info reads SysEx dumps (.syx) and MIDI files (.mid)");
             return;
         }
-        const SysexBankRead read = LoadSysexBank(path, image_);
-        if (read.error) {
-            Problem(*read.error);
+        std::string message;
+        std::optional<SysexBankRead> sysex;
+        if (TryLoadImage(path, SoundFileKind::SysExBank, message, &sysex) == nullptr) {
+            Problem(message);
             return;
         }
+        const SysexBankRead& read = *sysex;
         if (json_) {
             // A name that is not UTF-8 must not stop the run: its bad bytes print as U+FFFD.
             session_.out << IntegrityJson(path, read.integrity).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
@@ -80,23 +82,21 @@ public:
 private:
     void Problem(const std::string& message)
     {
-        session_.out.flush();
-        ReportProblem(session_.err, message);
+        ReportProblemAfterOutput(session_, message);
         code_ = kExitUsage;
     }
 
     const Session& session_;
     const GlobalOptions& global_;
     bool json_;
-    FileImage image_;
     int code_ = kExitDone;
 };
 
 int RunInfo(const Session& session, const GlobalOptions& global, const InfoOptions& options)
 {
-    auto run = std::make_unique<InfoRun>(session, global, options.json);  // the image is large
-    for (const std::string& file : options.files) run->File(file);
-    return run->Code();
+    InfoRun run(session, global, options.json);
+    for (const std::string& file : options.files) run.File(file);
+    return run.Code();
 }
 
 }  // namespace

@@ -355,11 +355,8 @@ std::string_view KindWord(SoundFileKind kind) { return KindData(kind).extension;
 
 void ShelfRun::Problem(const std::string& message)
 {
-    // What was printed before stays before the problem, also on a terminal
-    // that shows both streams.
     out_.Flush();
-    session_.out.flush();
-    ReportProblem(session_.err, message);
+    ReportProblemAfterOutput(session_, message);
     failed_ = true;
 }
 

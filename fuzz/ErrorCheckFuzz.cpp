@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.AppendRest(bytes);
     FillFileImage(*image, bytes.data(), bytes.size());
 
-    const ErrorCheckResult result = RunErrorCheck(*image, ErrorCheckToneCount(kind), KindData(kind).dataOffset);
+    // The walk the tool takes for the kind: a SysEx bank's tones at their
+    // own stride.
+    const ErrorCheckResult result = RunErrorCheck(*image, PlanErrorCheck(kind, nullptr));
     // The memo counts its lines from the text; the two must agree.
     Check(LinesIn(result.Text) == result.LineCount);
     Check((result.ErrorCount == 0) == result.Text.empty());
