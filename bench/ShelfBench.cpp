@@ -213,7 +213,10 @@ BENCHMARK(BM_DupesOverShelf)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::
 // cat's copy plus the cost of reading the same files, measured as a find
 // that matches nothing over the same paths. `net_ratio` is what is left of
 // the tool's time after the reading, over cat's; `ratio` is the plain
-// tool / cat. ----
+// tool / cat. dupes does more than read and print: it reads every file
+// holding a copy a second time, to compare the bytes its fingerprints only
+// suggest are equal, and sorts every tone's fingerprint; here every file
+// holds copies. Its output path alone is BM_DupesOutputInProcess below. ----
 
 struct OutputCase {
     const char* name;

@@ -20,9 +20,10 @@ void WriteFields(JsonWriter& json, const ToneView& view)
 {
     json.BeginObject();
     for (const ToneField& field : view.fields) {
-        const std::string_view color = field.color == FieldColor::Black ? "black"
-                                       : field.color == FieldColor::Red ? "red"
-                                                                        : "";
+        using namespace std::string_view_literals;
+        const std::string_view color = field.color == FieldColor::Black ? "black"sv
+                                       : field.color == FieldColor::Red ? "red"sv
+                                                                        : ""sv;
         json.Key(field.name).TextAndColor(field.text ? std::string_view(*field.text) : std::string_view(), color);
     }
     json.EndObject();

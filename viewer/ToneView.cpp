@@ -62,9 +62,20 @@ std::string UpToFirstNul(std::string text)
     return text;
 }
 
-void Put(ToneField& field, std::string text, FieldColor color)
+// Into the text's room where it has one: a view built again and again
+// (a dump builds 4,000) then makes no text anew.
+void SetText(ToneField& field, std::string_view text)
 {
-    field.text = std::move(text);
+    if (field.text) {
+        field.text->assign(text);
+    } else {
+        field.text.emplace(text);
+    }
+}
+
+void Put(ToneField& field, std::string_view text, FieldColor color)
+{
+    SetText(field, text);
     field.color = color;
 }
 
@@ -109,7 +120,7 @@ const ValueTables& Tables()
     return *tables;
 }
 
-void PutValue(ToneField& field, ShownValue shown) { Put(field, std::string(shown.text), shown.color); }
+void PutValue(ToneField& field, ShownValue shown) { Put(field, shown.text, shown.color); }
 
 }  // namespace
 
@@ -142,8 +153,14 @@ std::int64_t DisplayToneAddress(const ToneInputs& inputs)
 
 ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary)
 {
-    const FieldNames& names = Names();
     ToneView view;
+    BuildToneView(view, image, inputs, vocabulary);
+    return view;
+}
+
+void BuildToneView(ToneView& view, const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary)
+{
+    const FieldNames& names = Names();
     for (std::size_t i = 0; i < kToneViewFieldCount; ++i) view.fields[i].name = names.all[i];
 
     view.address = DisplayToneAddress(inputs);
@@ -151,7 +168,8 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     const ToneSlot slot = inputs.toneNumber >= 1 ? ReadToneSlot(image, view.address) : ToneSlot{};
     auto& f = view.fields;
 
-    view.fields[kTName].text = UpToFirstNul(ToneName(slot));
+    const std::string_view name(reinterpret_cast<const char*>(slot.data()), kToneNameSize);
+    Put(f[kTName], name.substr(0, name.find('\0')), FieldColor::Untouched);
 
     PutValue(f[kPaS1], CommonFieldValues(0)[slot[kStructure12]]);
     PutValue(f[kPaS2], CommonFieldValues(1)[slot[kStructure34]]);
@@ -161,7 +179,7 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
     const ShownValue muteShown = CommonFieldValues(2)[mute];
     const auto muteTexts = MuteFlagTexts(mute);
     for (std::size_t k = 0; k < 4; ++k)
-        Put(f[kMute1 + k], std::string(muteShown.color == FieldColor::Red ? muteShown.text : muteTexts[k]), muteShown.color);
+        Put(f[kMute1 + k], muteShown.color == FieldColor::Red ? muteShown.text : muteTexts[k], muteShown.color);
 
     PutValue(f[kEMode], CommonFieldValues(3)[slot[kEnvMode]]);
 
@@ -175,15 +193,16 @@ ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const S
 
     if (inputs.kind == SoundFileKind::Library) {
         for (std::size_t s = 0; s < kSemanticCodeCount; ++s)
-            f[kEditS1 + s].text = UpToFirstNul(SemanticWord(vocabulary, slot[kSemanticCodes + s]));
-        f[kEdit2].text = CheckingSumText(slot[kCheckingSum], slot[kCheckingSum + 1]);
+            Put(f[kEditS1 + s], UpToFirstNul(SemanticWord(vocabulary, slot[kSemanticCodes + s])), FieldColor::Untouched);
+        Put(f[kEdit2], CheckingSumText(slot[kCheckingSum], slot[kCheckingSum + 1]), FieldColor::Untouched);
     } else {
-        f[kEdit2].text = std::string();
+        // Other kinds leave the semantic fields alone.
+        for (std::size_t s = 0; s < kSemanticCodeCount; ++s) f[kEditS1 + s] = {f[kEditS1 + s].name, std::nullopt, FieldColor::Untouched};
+        Put(f[kEdit2], "", FieldColor::Untouched);
     }
 
     view.emptySlot = IsEmptySlot(slot);
     if (view.emptySlot) {
-        for (std::size_t i = 0; i < kEditS1; ++i) f[i].text = std::string();
+        for (std::size_t i = 0; i < kEditS1; ++i) SetText(f[i], "");
     }
-    return view;
 }

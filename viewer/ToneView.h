@@ -78,3 +78,7 @@ std::int64_t DisplayToneAddress(const ToneInputs& inputs);
 // checking sum are a library's only: other kinds empty Edit2 and leave the
 // semantic fields alone.
 ToneView BuildToneView(const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary);
+
+// The same into `view`, whose texts keep their room from one call to the
+// next: a whole file's dump builds 4,000 views.
+void BuildToneView(ToneView& view, const FileImage& image, const ToneInputs& inputs, const SemanticVocabulary& vocabulary);

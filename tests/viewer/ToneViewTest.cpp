@@ -444,3 +444,33 @@ TEST_F(ToneViewTest, BytesPastTheImageReadAsZero)
         ExpectAllTestedFieldsBlack(view);
     }
 }
+
+// One view built again and again, across kinds, damage and empty slots,
+// reads as a view built afresh each time.
+TEST_F(ToneViewTest, AViewBuiltAgainReadsAsOneBuiltAfresh)
+{
+    PutSlot(0, ToneBytes().Name("Caf\xE9").Partial(1, 5, 200).Semantic({1, 2, 3, 4, 5, 6, 7, 8}));
+    PutSlot(256, ToneBytes().Name("Broken").Byte(kStructure12, 99).Byte(kPartialMute, 200).Partial(0, 0, 250));
+    const struct {
+        SoundFileKind kind;
+        std::int64_t tone;
+        int partial;
+    } steps[] = {
+        {SoundFileKind::Library, 1, 1},        {SoundFileKind::Library, 2, 0}, {SoundFileKind::SynthWorksBank, 1, 1},
+        {SoundFileKind::Library, 3, 2},        {SoundFileKind::Library, 1, 1}, {SoundFileKind::SysExBank, 1, 3},
+        {SoundFileKind::Library, 0, 0},        {SoundFileKind::Library, 2, 0},
+    };
+    ToneView reused;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.kind) * 10000 + step.tone * 10 + step.partial);
+        BuildToneView(reused, *image, {step.kind, KindData(step.kind).dataOffset, step.tone, step.partial}, vocabulary);
+        const ToneView fresh = View(step.kind, step.tone, step.partial);
+        for (std::size_t i = 0; i < kToneViewFieldCount; ++i) {
+            EXPECT_EQ(reused.fields[i].name, fresh.fields[i].name);
+            EXPECT_EQ(reused.fields[i].text, fresh.fields[i].text) << fresh.fields[i].name;
+            EXPECT_EQ(reused.fields[i].color, fresh.fields[i].color) << fresh.fields[i].name;
+        }
+        EXPECT_EQ(reused.address, fresh.address);
+        EXPECT_EQ(reused.emptySlot, fresh.emptySlot);
+    }
+}
