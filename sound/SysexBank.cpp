@@ -153,28 +153,32 @@ private:
         const std::uint8_t* data = source_.stream.data() + message.dataOffset;
         const std::size_t first = message.address;
         const std::size_t end = first + message.dataLength;
+        // Lays the piece from `at` that falls inside the area at `base` of
+        // `size` bytes, and gives where it ends there: `from` and `to` are
+        // its place in the area.
+        const auto layIn = [&](std::size_t at, SevenBitAddress base, std::size_t size, std::vector<std::uint8_t>& memory,
+                               std::vector<std::uint8_t>& held, std::size_t& from, std::size_t& to) {
+            const std::size_t pieceEnd = std::min(end, base + size);
+            from = at - base;
+            to = pieceEnd - base;
+            std::copy(data + (at - first), data + (pieceEnd - first), memory.begin() + static_cast<std::ptrdiff_t>(from));
+            std::fill(held.begin() + static_cast<std::ptrdiff_t>(from), held.begin() + static_cast<std::ptrdiff_t>(to),
+                      std::uint8_t{1});
+            device_ = device_.value_or(message.device);
+            return pieceEnd;
+        };
         for (std::size_t at = first; at < end;) {
             std::size_t pieceEnd = end;
+            std::size_t from = 0;
+            std::size_t to = 0;
             if (at >= kTimbreMemory && at < kTimbreMemory + kTimbreSize) {
-                pieceEnd = std::min(end, kTimbreMemory + kTimbreSize);
-                const std::size_t from = at - kTimbreMemory;
-                const std::size_t to = pieceEnd - kTimbreMemory;
-                std::copy(data + (at - first), data + (pieceEnd - first), timbre_.begin() + static_cast<std::ptrdiff_t>(from));
-                std::fill(timbreHeld_.begin() + static_cast<std::ptrdiff_t>(from),
-                          timbreHeld_.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
+                pieceEnd = layIn(at, kTimbreMemory, kTimbreSize, timbre_, timbreHeld_, from, to);
                 for (std::size_t slot = (from + kToneSlot - 1) / kToneSlot * kToneSlot; slot < to; slot += kToneSlot) {
                     toneStarts_[slot / kToneSlot] =
                         source_.FileOffset(message.dataOffset + (slot + kTimbreMemory - first));
                 }
-                device_ = device_.value_or(message.device);
             } else if (at >= kPatchMemory && at < kPatchMemory + kPatchMemorySize) {
-                pieceEnd = std::min(end, kPatchMemory + kPatchMemorySize);
-                const std::size_t from = at - kPatchMemory;
-                const std::size_t to = pieceEnd - kPatchMemory;
-                std::copy(data + (at - first), data + (pieceEnd - first), patch_.begin() + static_cast<std::ptrdiff_t>(from));
-                std::fill(patchHeld_.begin() + static_cast<std::ptrdiff_t>(from),
-                          patchHeld_.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{1});
-                device_ = device_.value_or(message.device);
+                pieceEnd = layIn(at, kPatchMemory, kPatchMemorySize, patch_, patchHeld_, from, to);
             } else {
                 for (const std::size_t edge : {std::size_t{kTimbreMemory}, std::size_t{kPatchMemory}})
                     if (edge > at && edge < pieceEnd) pieceEnd = edge;
