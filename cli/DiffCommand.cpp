@@ -1,5 +1,4 @@
-#include <charconv>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -49,48 +48,30 @@ void Item(OutputBuffer& out, const OneSided& item)
     Name(out, item.name);
 }
 
-// "  partial 2  WG PCM WAVE #  33 -> 34": the change as ChangeLine gives it,
-// led by where it is, in one piece: a diff of two libraries that differ
-// everywhere writes 200,000 of these. Its texts are the panel's captions and
-// values, all printable ASCII, so they go out as they stand.
+// "  partial 2  WG PCM WAVE #  33 -> 34": the change's line led by where it
+// is, in one piece. Its texts are the panel's captions and values, all
+// printable ASCII, so they go out as they stand.
 void ChangeLineOut(OutputBuffer& out, const ParamChange& change)
 {
-    constexpr std::size_t kFixed = 64;  // the lead, the arrow, two bytes in brackets and the line end
-    const std::size_t bound = kFixed + change.caption.size() + change.from.size() + change.to.size();
-    char* to = out.Room(bound);
-    if (to == nullptr) {
-        out << ChangeLine(change) << '\n';  // texts longer than the buffer: never from the panel's tables
+    constexpr std::string_view kCommon = "  common     ";
+    constexpr std::string_view kPartial = "  partial 1  ";  // the digit is the partial's
+    static_assert(kPartial.size() == kCommon.size());
+    char lead[kCommon.size()];
+    if (change.partial == 0) {
+        std::copy(kCommon.begin(), kCommon.end(), lead);
+    } else {
+        std::copy(kPartial.begin(), kPartial.end(), lead);
+        lead[kPartial.size() - 3] = static_cast<char>('0' + change.partial);  // 1..4
+    }
+    const std::string_view leadText(lead, sizeof lead);
+    char* to = out.Room(leadText.size() + ChangeLineBound(change) + 1);
+    if (to == nullptr) {  // texts longer than the buffer: never from the panel's tables
+        out << leadText << ChangeLine(change) << '\n';
         return;
     }
-    const auto put = [&to](std::string_view text) {
-        std::memcpy(to, text.data(), text.size());
-        to += text.size();
-    };
-    const auto number = [&to](int value) { to = std::to_chars(to, to + 12, value).ptr; };
-    if (change.partial == 0) {
-        put("  common     ");
-    } else {
-        put("  partial ");
-        number(change.partial);
-        put("  ");
-    }
-    const bool alike = change.from == change.to;
-    put(change.caption);
-    put("  ");
-    put(change.from);
-    if (alike) {
-        put(" (");
-        number(change.fromByte);
-        put(")");
-    }
-    put(" -> ");
-    put(change.to);
-    if (alike) {
-        put(" (");
-        number(change.toByte);
-        put(")");
-    }
-    put("\n");
+    to = std::copy(leadText.begin(), leadText.end(), to);
+    to = WriteChangeLine(to, change);
+    *to++ = '\n';
     out.Commit(to);
 }
 

@@ -1,7 +1,8 @@
 #include "cli/DupesOutput.h"
 
-#include <sstream>
 #include <string_view>
+
+#include "sound/Latin1.h"
 
 namespace {
 
@@ -16,18 +17,13 @@ public:
     std::string_view Of(std::uint32_t file)
     {
         std::string& lead = leads_[file];
-        if (lead.empty()) {
-            std::ostringstream text;
-            {
-                OutputBuffer out(text);
-                if (json_) {
-                    AppendJsonString(out, files_.paths[file]);
-                } else {
-                    AppendPrintablePath(out, files_.paths[file]);
-                    out << '\t' << KindWord(files_.kinds[file]) << '\t';
-                }
-            }
-            lead = text.str();
+        if (!lead.empty()) return lead;
+        const std::string& path = files_.paths[file];
+        if (json_) {
+            lead.resize(JsonStringBound(path.size()));
+            lead.resize(static_cast<std::size_t>(WriteJsonString(lead.data(), path) - lead.data()));
+        } else {
+            lead = PrintablePath(path) + '\t' + std::string(KindWord(files_.kinds[file])) + '\t';
         }
         return lead;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -114,12 +116,38 @@ void PartialChanges(int partial, const ToneSlot& x, const ToneSlot& y, std::vect
 
 }  // namespace
 
+std::size_t ChangeLineBound(const ParamChange& change)
+{
+    constexpr std::size_t kFixed = 2 + 4 + 2 * 6;  // "  ", " -> " and twice " (255)"
+    return kFixed + change.caption.size() + change.from.size() + change.to.size();
+}
+
+char* WriteChangeLine(char* to, const ParamChange& change)
+{
+    const auto put = [&to](std::string_view text) {
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
+    };
+    const auto byte = [&](std::uint8_t value) {
+        put(" (");
+        to = std::to_chars(to, to + 3, value).ptr;
+        put(")");
+    };
+    const bool alike = change.from == change.to;
+    put(change.caption);
+    put("  ");
+    put(change.from);
+    if (alike) byte(change.fromByte);
+    put(" -> ");
+    put(change.to);
+    if (alike) byte(change.toByte);
+    return to;
+}
+
 std::string ChangeLine(const ParamChange& change)
 {
-    std::string line = std::string(change.caption) + "  " + std::string(change.from);
-    if (change.from == change.to) line += " (" + std::to_string(change.fromByte) + ")";
-    line += " -> " + std::string(change.to);
-    if (change.from == change.to) line += " (" + std::to_string(change.toByte) + ")";
+    std::string line(ChangeLineBound(change), '\0');
+    line.resize(static_cast<std::size_t>(WriteChangeLine(line.data(), change) - line.data()));
     return line;
 }
 

@@ -27,6 +27,12 @@ struct ParamChange {
 // different bytes out of range) the bytes follow each text: "ERR (97) -> ERR (98)".
 std::string ChangeLine(const ParamChange& change);
 
+// The same line written at `to`, which has room for ChangeLineBound(change)
+// bytes; gives where it ends. A diff of two libraries that differ everywhere
+// writes 216,000 of them, and this way none needs a string of its own.
+std::size_t ChangeLineBound(const ParamChange& change);
+char* WriteChangeLine(char* to, const ParamChange& change);
+
 struct ToneChange {
     int tone = 0;
     std::string nameA;  // as ShownToneName gives them

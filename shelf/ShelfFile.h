@@ -23,11 +23,6 @@ std::int64_t ShelfToneAddress(SoundFileKind kind, std::int64_t toneNumber);
 
 int ShelfToneCount(SoundFileKind kind);
 
-// The name the tone panel shows (up to the first code 0), without trailing
-// blanks. Latin-1. The view lies in `slot`.
-std::string_view ShownToneNameView(const ToneSlot& slot);
-inline std::string ShownToneName(const ToneSlot& slot) { return std::string(ShownToneNameView(slot)); }
-
 // A patch name as the patch list reads it, without trailing blanks; "" for a
 // patch whose name is all blanks, which holds nothing a collector looks for.
 std::string ShownPatchName(std::string_view listName);

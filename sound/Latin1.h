@@ -24,6 +24,13 @@ constexpr bool EightPrintableAscii(std::uint64_t word)
     return (belowBlank | aboveTilde) == 0;
 }
 
+// `text` without its trailing blanks.
+constexpr std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 std::string Latin1ToUtf8(std::string_view latin1);
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sound/Latin1.h"
+
 const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare)
 {
     if (address >= 0 && address + kToneSlotSize <= static_cast<std::int64_t>(kFileImageSize))
@@ -22,6 +24,14 @@ std::string ToneName(const ToneSlot& slot)
 {
     return std::string(slot.begin(), slot.begin() + kToneNameSize);
 }
+
+std::string_view ToneNameUpToNul(const ToneSlot& slot)
+{
+    const std::string_view name(reinterpret_cast<const char*>(slot.data()), kToneNameSize);
+    return name.substr(0, name.find('\0'));
+}
+
+std::string_view ShownToneNameView(const ToneSlot& slot) { return WithoutTrailingBlanks(ToneNameUpToNul(slot)); }
 
 std::string CheckingSumText(std::uint8_t byte246, std::uint8_t byte247)
 {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sound/FileImage.h"
 
@@ -39,6 +40,15 @@ const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, Tone
 // Each of the ten name bytes becomes the character of the same code
 // (Latin-1): nothing is trimmed, blanks and code 0 stay.
 std::string ToneName(const ToneSlot& slot);
+
+// The name as the tone panel shows it: up to the first code 0. Latin-1; the
+// view lies in `slot`.
+std::string_view ToneNameUpToNul(const ToneSlot& slot);
+
+// The same without trailing blanks: how lists, captions and the shelf
+// commands name a tone.
+std::string_view ShownToneNameView(const ToneSlot& slot);
+inline std::string ShownToneName(const ToneSlot& slot) { return std::string(ShownToneNameView(slot)); }
 
 // Bytes 246 and 247 as four upper-case hex digits, byte 246 first ("0AFF").
 std::string CheckingSumText(std::uint8_t byte246, std::uint8_t byte247);

@@ -5,22 +5,9 @@
 #include "sound/Latin1.h"
 #include "viewer/Envelopes.h"
 
-namespace {
-
-// A caption, not a field to compare: up to the first code 0, trailing blanks gone.
-std::string ShownName(const ToneSlot& slot)
-{
-    std::string name = ToneName(slot);
-    name.resize(std::min(name.find('\0'), name.size()));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-}  // namespace
-
 std::string EnvelopeHeading(const ToneInputs& inputs, const ToneSlot& slot)
 {
-    const std::string name = IsEmptySlot(slot) ? "an empty slot" : "\"" + Latin1ToPrintableUtf8(ShownName(slot)) + "\"";
+    const std::string name = IsEmptySlot(slot) ? "an empty slot" : "\"" + Latin1ToPrintableUtf8(ShownToneNameView(slot)) + "\"";
     return "Tone " + std::to_string(inputs.toneNumber) + ", " + name + ", partial " +
            std::to_string(inputs.partialIndex + 1);
 }

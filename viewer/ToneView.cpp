@@ -168,8 +168,7 @@ void BuildToneView(ToneView& view, const FileImage& image, const ToneInputs& inp
     const ToneSlot slot = inputs.toneNumber >= 1 ? ReadToneSlot(image, view.address) : ToneSlot{};
     auto& f = view.fields;
 
-    const std::string_view name(reinterpret_cast<const char*>(slot.data()), kToneNameSize);
-    Put(f[kTName], name.substr(0, name.find('\0')), FieldColor::Untouched);
+    Put(f[kTName], ToneNameUpToNul(slot), FieldColor::Untouched);
 
     PutValue(f[kPaS1], CommonFieldValues(0)[slot[kStructure12]]);
     PutValue(f[kPaS2], CommonFieldValues(1)[slot[kStructure34]]);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ protected:
     // The image holds `bytes` from offset 0 and zeros behind them.
     void ExpectImageHolds(const std::vector<std::uint8_t>& bytes) const
     {
-        const auto& held = image->Bytes();
+        // Read only: writing access would make the next load clear the whole image.
+        const auto& held = std::as_const(*image).Bytes();
         const std::size_t n = std::min(bytes.size(), held.size());
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), held.begin()));
         const auto stray = std::find_if(held.begin() + static_cast<std::ptrdiff_t>(n), held.end(),
@@ -53,7 +55,9 @@ TEST_F(FileImageTest, ZeroFillsBehindAShortFileAfterALongerOne)
 {
     ASSERT_EQ(LoadFileImage(dir.Write("long.lib", Counting(kFileImageSize, 7)), *image), std::nullopt);
 
-    for (std::size_t size : {std::size_t{29461}, std::size_t{10}, std::size_t{0}}) {
+    // Shorter, then longer again, then nothing: each load clears only what
+    // the loads before it left.
+    for (std::size_t size : {std::size_t{29461}, std::size_t{10}, std::size_t{300}, std::size_t{0}}) {
         SCOPED_TRACE(testing::Message() << size << " bytes");
         const auto shorter = Counting(size, 90);
         ASSERT_EQ(LoadFileImage(dir.Write("short" + std::to_string(size), shorter), *image), std::nullopt);

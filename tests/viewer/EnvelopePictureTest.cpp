@@ -159,7 +159,9 @@ TEST(EnvelopePicture, MarksTheHeldSustainTheKeyOffAndEveryPointOutOfRange)
                 EXPECT_DOUBLE_EQ(panel.sustain->left + panel.sustain->width, panel.curve[i + 1].x);
                 EXPECT_DOUBLE_EQ(panel.sustain->width, panel.plot.width * kHeldSustainTime / LongestEnvelopeTime());
             }
-            if (point.role == PointRole::KeyOff) EXPECT_EQ(panel.keyOffX, panel.curve[i].x);
+            if (point.role == PointRole::KeyOff) {
+                EXPECT_EQ(panel.keyOffX, panel.curve[i].x);
+            }
         }
         ASSERT_EQ(panel.outOfRangeMarks.size(), 1U) << "one value out of range in each envelope";
         EXPECT_EQ(panel.outOfRangeMarks[0].x, marksX.at(0));

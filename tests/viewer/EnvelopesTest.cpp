@@ -126,7 +126,9 @@ TEST(Envelopes, OutOfRangeBytesAreDrawnAtTheirLimitAndFlagOnlyTheirPoint)
             }
         }
         // Drawn at the limit: the point's level or the next point's time shows it.
-        if (!c.time && c.flaggedPoint) EXPECT_EQ(envelope.points[*c.flaggedPoint].level, c.value);
+        if (!c.time && c.flaggedPoint) {
+            EXPECT_EQ(envelope.points[*c.flaggedPoint].level, c.value);
+        }
     }
 }
 
