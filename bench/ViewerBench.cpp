@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "BusyLibrary.h"
-#include "app/AppState.h"
+#include "gui/AppState.h"
 #include "gui/WidgetKit.h"
 #include "gui/Startup.h"
 #include "gui/ErrorListView.h"
@@ -40,21 +40,25 @@ void PartialClicksUntilPainted(benchmark::State& benchState, bool envelopesOpen)
     TonalyxWindows windows = CreateWindows(*state, prompts);
     windows.Start->show();
     prompts.answers.push_back(path);
-    windows.Start->btnSyLib->click();
+    windows.Start->findChild<QPushButton*>("btnSyLib")->click();
     if (!windows.Viewer->isVisible() || !prompts.messages.empty()) benchState.SkipWithError("the library did not open");
+    auto* envelopes = windows.Viewer->findChild<EnvelopeView*>("EnvelopeView");
     if (envelopesOpen) {
-        windows.Viewer->btnEnvelopes->click();
-        if (!windows.Viewer->Envelopes->isVisible()) benchState.SkipWithError("the envelope window did not open");
+        windows.Viewer->findChild<QPushButton*>("btnEnvelopes")->click();
+        if (!envelopes->isVisible()) benchState.SkipWithError("the envelope window did not open");
     }
 
+    // Found once, so the loop times the click alone.
+    std::vector<QRadioButton*> partials;
+    for (int k = 1; k <= 4; ++k) partials.push_back(windows.Viewer->findChild<QRadioButton*>(QStringLiteral("rbPart%1").arg(k)));
     int partial = 0;
     for (auto _ : benchState) {
         // Another tone and another partial each time, so every field changes.
         state->ToneNumber = state->ToneNumber % 1000 + 1;
         partial = (partial + 1) % 4;
-        windows.Viewer->rbPart[static_cast<std::size_t>(partial)]->click();
+        partials[static_cast<std::size_t>(partial)]->click();
         windows.Viewer->repaint();
-        if (envelopesOpen) windows.Viewer->Envelopes->repaint();
+        if (envelopesOpen) envelopes->repaint();
     }
     if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
 }
@@ -81,12 +85,12 @@ struct DamagedViewer {
         path = dir.Write("Damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
         windows.Start->show();
         prompts.answers.push_back(path);
-        windows.Start->btnSyLib->click();
+        windows.Start->findChild<QPushButton*>("btnSyLib")->click();
     }
-    ErrorListView& Memo() { return *windows.Viewer->Memo1; }
+    ErrorListView& Memo() { return *windows.Viewer->findChild<ErrorListView*>("Memo1"); }
     void Check()
     {
-        windows.Viewer->btnErrCheck->click();
+        windows.Viewer->findChild<QPushButton*>("btnErrCheck")->click();
         benchmark::DoNotOptimize(windows.Viewer->grab());
     }
 
@@ -155,8 +159,9 @@ void BM_WorstErrorListSave(benchmark::State& benchState)
     DamagedViewer viewer;
     viewer.Check();
     for (auto _ : benchState) {
-        viewer.windows.Viewer->btnSaveErrorsToFile->show();
-        viewer.windows.Viewer->btnSaveErrorsToFile->click();
+        auto* save = viewer.windows.Viewer->findChild<QPushButton*>("btnSaveErrorsToFile");
+        save->show();
+        save->click();
     }
     benchState.counters["peak_MB"] = PeakMegabytes();
 }

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "gui/WidgetKit.h"
+#include "gui/ListPlacement.h"
+#include "gui/WindowKeys.h"
 #include "viewer/ToneEnvelopes.h"
 
 namespace {
@@ -93,6 +94,8 @@ EnvelopeView::EnvelopeView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 240);
     resize(sizeHint());
+    auto* keys = new WindowKeys(this);
+    keys->Bind(Qt::Key_Escape, [this] { hide(); });
 }
 
 QSize EnvelopeView::sizeHint() const
@@ -106,9 +109,9 @@ void EnvelopeView::SetPicture(EnvelopePicture picture)
     update();
 }
 
-void EnvelopeView::ShowOver(const QWidget* over)
+void EnvelopeView::ShowBeside(const QWidget* viewer)
 {
-    CentreOnceOver(this, over, placed_);
+    MoveOnceBeside(this, viewer, placed_);
     show();
     raise();
     activateWindow();

@@ -15,8 +15,9 @@ public:
     void SetPicture(EnvelopePicture picture);
     const EnvelopePicture& Picture() const { return picture_; }
 
-    // Shows the window, centred over `over` the first time.
-    void ShowOver(const QWidget* over);
+    // Shows the window, beside `viewer` the first time (over it on a small
+    // screen); Escape closes it.
+    void ShowBeside(const QWidget* viewer);
 
     QSize sizeHint() const override;
 

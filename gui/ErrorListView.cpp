@@ -8,6 +8,7 @@
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
 
 #include "gui/WidgetKit.h"
 #include "sound/FileWrite.h"
@@ -39,6 +40,17 @@ protected:
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
+    // The view asks one line for the size of all: give it the widest line's width.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QStyle* style = view_->style();
+        // The room the style leaves either side of an item's text.
+        const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
+        size.setWidth(std::max(size.width(), view_->WidestLine() + margins));
+        return size;
+    }
+
 private:
     ErrorListView* view_;
 };
@@ -59,9 +71,17 @@ ErrorListView::ErrorListView(QWidget* parent) : QListView(parent), model_(new QS
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
+    // Lines the user edits or adds are measured as they change.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        for (int row = top.row(); row <= bottom.row(); ++row) Measure(model_->index(row).data().toString());
+    });
 }
 
-void ErrorListView::Clear() { model_->setStringList({}); }
+void ErrorListView::Clear()
+{
+    widest_ = 0;
+    model_->setStringList({});
+}
 
 void ErrorListView::AppendLine(const QString& line)
 {
@@ -70,16 +90,38 @@ void ErrorListView::AppendLine(const QString& line)
     model_->setData(model_->index(row), line);
 }
 
+void ErrorListView::Measure(const QString& line) { Widen(fontMetrics().horizontalAdvance(line)); }
+
+void ErrorListView::Widen(int width)
+{
+    if (width <= widest_) return;
+    widest_ = width;
+    // Uniform rows keep the size measured first; it must be asked again.
+    scheduleDelayedItemsLayout();
+}
+
 void ErrorListView::AppendLatin1Lines(std::string_view text)
 {
     QStringList lines = model_->stringList();
+    // Hundreds of thousands of lines are measured by a table of the 256
+    // characters' advances rather than one by one through the font, which
+    // would take seconds. Kerning only ever narrows a line, so the sum is
+    // room enough.
+    const QFontMetrics metrics = fontMetrics();
+    std::array<int, 256> advance{};
+    for (int c = 0; c < 256; ++c) advance[std::size_t(c)] = metrics.horizontalAdvance(QChar(char16_t(c)));
+    int widest = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
+        int width = 0;
+        for (std::size_t i = start; i < end; ++i) width += advance[static_cast<unsigned char>(text[i])];
+        widest = std::max(widest, width);
         lines.append(QString::fromLatin1(text.data() + start, static_cast<qsizetype>(end - start)));
         start = end + 1;
     }
+    widest_ = std::max(widest_, widest);
     // One reset for the whole list: row by row, the view would re-lay out
     // after each of hundreds of thousands of inserts.
     model_->setStringList(lines);

@@ -41,11 +41,18 @@ public:
     // A new empty line after the current one, being edited.
     void AddLineAfterCurrent();
 
+    // Width in pixels of the widest line held so far: every line has room
+    // for it, so the list scrolls sideways to the end of any line.
+    int WidestLine() const { return widest_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<int> SelectedRows() const;
+    void Measure(const QString& line);
+    void Widen(int width);
 
     QStringListModel* model_;
+    int widest_ = 0;
 };

@@ -1,8 +1,10 @@
 #include "gui/ListPlacement.h"
 
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
-QPoint ListWindowPlace(const QRect& viewerFrame, const QSize& listFrame, const QRect& screen)
+QPoint PlaceBeside(const QRect& viewerFrame, const QSize& listFrame, const QRect& screen)
 {
     const int highest = screen.top();
     const int lowest = std::max(highest, screen.bottom() + 1 - listFrame.height());
@@ -14,4 +16,13 @@ QPoint ListWindowPlace(const QRect& viewerFrame, const QSize& listFrame, const Q
     QRect over(QPoint(), listFrame);
     over.moveCenter(viewerFrame.center());
     return over.topLeft();
+}
+
+void MoveOnceBeside(QWidget* window, const QWidget* main, bool& placed)
+{
+    if (placed || !main) return;
+    placed = true;
+    const QScreen* screen = main->screen();
+    const QRect room = screen ? screen->availableGeometry() : main->frameGeometry();
+    window->move(PlaceBeside(main->frameGeometry(), window->frameGeometry().size(), room));
 }

@@ -12,12 +12,11 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "app/AppState.h"
+#include "gui/AppState.h"
 #include "gui/ListPlacement.h"
 #include "gui/SaveElsewhere.h"
-#include <QScreen>
 #include "gui/WidgetKit.h"
-#include "app/Prompts.h"
+#include "gui/Prompts.h"
 #include "lists/ListFile.h"
 #include "sound/FileRead.h"
 #include "sound/FileWrite.h"
@@ -115,12 +114,7 @@ void ListWindow::AddLine(const QString& line) { Memo1->appendPlainText(line); }
 
 void ListWindow::FinishList(bool patchList, const std::vector<std::string>& latin1Lines, std::size_t from)
 {
-    if (!placed_ && mainWindow_) {
-        placed_ = true;
-        const QScreen* screen = mainWindow_->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(mainWindow_->frameGeometry());
-        move(ListWindowPlace(mainWindow_->frameGeometry(), frameGeometry().size(), room));
-    }
+    MoveOnceBeside(this, mainWindow_, placed_);
     show();
     raise();
     activateWindow();

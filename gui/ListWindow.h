@@ -47,12 +47,12 @@ public:
     void btnPrintListClick();
     void btnCloseClick();
 
+private:
     QPlainTextEdit* Memo1;
     QPushButton* btnSaveList;
     QPushButton* btnPrintList;
     QPushButton* btnClose;
 
-private:
     AppState& state_;
     Prompts& prompts_;
     QWidget* mainWindow_ = nullptr;

@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -44,20 +49,33 @@ QString QtFilter(const std::string& filter)
     return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QLatin1Char(')');
 }
 
-// Opened at its default size a dialog cuts its columns off after the name;
-// the details view at this size shows name, size, type and date whole.
-void ShowColumns(QFileDialog& dialog)
-{
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(900, 520);
-}
-
 QWidget* ActiveWindow()
 {
     return QApplication::activeWindow();
 }
 
 }  // namespace
+
+void ShowColumns(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(900, 520);
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!files || !model) return;
+    // The folder is read after the dialog opens; only then do the columns
+    // know their contents. The name takes what room is left.
+    const auto fit = [files] {
+        int others = 0;
+        for (int column = 1; column < files->header()->count(); ++column) {
+            files->resizeColumnToContents(column);
+            others += files->columnWidth(column);
+        }
+        const QAbstractItemView* view = files;  // where the size hint is public
+        files->setColumnWidth(0, std::max(view->sizeHintForColumn(0), files->viewport()->width() - others));
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, files, fit);
+}
 
 std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& request)
 {

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/Prompts.h"
+#include "gui/Prompts.h"
 
+class QFileDialog;
 class QString;
 class QWidget;
 
@@ -14,6 +15,10 @@ class QWidget;
 // gives its own bytes. Without exactly one such entry the plain encoding
 // stands, and opening it reports the missing file.
 std::string FileSystemPath(const QString& chosen);
+
+// The details view of a file dialog, at a size that shows its four columns,
+// size, type and date sized to their contents once the folder is read.
+void ShowColumns(QFileDialog& dialog);
 
 // The real dialogs, message boxes and desktop shell. The only place that
 // opens anything modal.

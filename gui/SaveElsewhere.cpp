@@ -1,6 +1,6 @@
 #include "gui/SaveElsewhere.h"
 
-#include "app/Prompts.h"
+#include "gui/Prompts.h"
 #include "sound/FileWrite.h"
 
 std::optional<std::string> SaveOrOfferElsewhere(Prompts& prompts, const std::string& source, const std::string& path,

@@ -2,17 +2,14 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QRadioButton>
 #include <QScreen>
 
-#include "app/AppState.h"
+#include "gui/AppState.h"
 #include "gui/WidgetKit.h"
-#include "app/Prompts.h"
+#include "gui/Prompts.h"
 #include "app/Version.h"
-#include "sound/FileRead.h"
 #include "sound/FileToOpen.h"
 #include "gui/ViewerWindow.h"
 
@@ -25,8 +22,6 @@ const char* HomePageAddress() { return TONALYX_HOME_PAGE; }
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
-
-QString FromView(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // Two-colour badge: the program's name on a keyboard-like strip.
 QPixmap DrawBadge()
@@ -118,10 +113,10 @@ void StartWindow::btnSYXFileClick() { OpenKind(SoundFileKind::SysExBank); }
 
 void StartWindow::OpenKind(SoundFileKind kind)
 {
-    const SoundFileKindData& data = PrepareKind(kind);
+    const SoundFileKindData& data = KindData(kind);
     const auto path =
         prompts_.AskOpenFile({std::string(data.dialogFilter), std::string(data.extension), state_.LastDir});
-    OpenChosen(kind, path);
+    viewer_->ShowFile(kind, path);
 }
 
 void StartWindow::OpenPath(const std::string& path)
@@ -132,55 +127,7 @@ void StartWindow::OpenPath(const std::string& path)
         return;
     }
     const FileToOpen& file = std::get<FileToOpen>(decided);
-    PrepareKind(file.kind);
-    OpenChosen(file.kind, file.path);
-}
-
-const SoundFileKindData& StartWindow::PrepareKind(SoundFileKind kind)
-{
-    ViewerWindow& viewer = *viewer_;
-    const SoundFileKindData& data = KindData(kind);
-
-    // Kind and offset change before the dialog, so they hold even after a cancel.
-    state_.FileKind = kind;
-    state_.DataOffset = data.dataOffset;
-    viewer.btnErrCheck->setText(FromView(data.checkCaption));
-    viewer.btnImportSem->setVisible(kind == SoundFileKind::Library);
-    if (kind == SoundFileKind::Library) viewer.AddBuiltInVocabulary();
-    // Only a library's tones carry semantic words; a bank's show none rather
-    // than the last library tone's.
-    else
-        for (QLineEdit* word : viewer.EditS) word->clear();
-    return data;
-}
-
-void StartWindow::OpenChosen(SoundFileKind kind, const std::optional<std::string>& path)
-{
-    ViewerWindow& viewer = *viewer_;
-    const SoundFileKindData& data = KindData(kind);
-    if (path) {
-        state_.FilePath = *path;
-        viewer.LabelLibName->setText(FromView(data.fileLabel));
-        viewer.LabelLibName->adjustSize();
-        viewer.LibName->setText(QString::fromStdString(std::string(FileNameOf(*path))));
-        viewer.PNum->setReadOnly(false);
-        state_.ToneNumber = 1;
-        if (!viewer.SetToneNumber(QStringLiteral("1"))) return;
-        if (!viewer.rbPart1->isChecked()) {
-            // Selecting another partial button runs the display, as a click does.
-            viewer.rbPart1->setChecked(true);
-            if (!viewer.ShowTone()) return;
-        }
-        if (!viewer.ShowTone()) return;
-        viewer.ShowViewer();
-        hide();
-        state_.LastDir = FolderOf(*path);
-    } else {
-        // No file: navigation stays off until a later dialog returns one.
-        viewer.PNum->setReadOnly(true);
-        viewer.ShowViewer();
-        hide();
-    }
+    viewer_->ShowFile(file.kind, file.path);
 }
 
 void StartWindow::Label3MouseMove() { PaintLink(true); }

@@ -39,16 +39,6 @@ public:
     void Label3MouseLeave();
     void Label3Click();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* btnSyLib;
-    QPushButton* btnSyBa;
-    QPushButton* btnCABa;
-    QPushButton* btnSYXFile;
-    QLabel* Image1;
-    QLabel* Image2;
-
 signals:
     // The start window was closed: the run is over.
     void ProgramEnded();
@@ -60,9 +50,17 @@ protected:
 
 private:
     void OpenKind(SoundFileKind kind);
-    const SoundFileKindData& PrepareKind(SoundFileKind kind);
-    void OpenChosen(SoundFileKind kind, const std::optional<std::string>& path);
     void PaintLink(bool underPointer);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* btnSyLib;
+    QPushButton* btnSyBa;
+    QPushButton* btnCABa;
+    QPushButton* btnSYXFile;
+    QLabel* Image1;
+    QLabel* Image2;
 
     AppState& state_;
     Prompts& prompts_;

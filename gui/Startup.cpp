@@ -1,6 +1,5 @@
 #include "gui/Startup.h"
 
-#include "gui/ErrorListView.h"
 #include "gui/FileDrop.h"
 #include "gui/WindowKeys.h"
 
@@ -20,14 +19,6 @@ TonalyxWindows CreateWindows(AppState& state, Prompts& prompts)
     const auto open = [start](const std::string& path) { start->OpenPath(path); };
     new FileDrop(windows.Start.get(), open);
     new FileDrop(windows.Viewer.get(), open);
-
-    ViewerWindow* viewer = windows.Viewer.get();
-    auto* viewerKeys = new WindowKeys(viewer);
-    viewerKeys->Bind(Qt::Key_PageUp, [viewer] { viewer->btnMinClick(); });
-    viewerKeys->Bind(Qt::Key_PageDown, [viewer] { viewer->btnPlusClick(); });
-    // The error list pages through its own lines.
-    viewerKeys->LeaveTo(viewer->Memo1, Qt::Key_PageUp);
-    viewerKeys->LeaveTo(viewer->Memo1, Qt::Key_PageDown);
 
     ListWindow* list = windows.List.get();
     auto* listKeys = new WindowKeys(list);

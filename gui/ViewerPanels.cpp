@@ -127,7 +127,7 @@ void ViewerWindow::BuildTonePanel()
     constexpr int partialLefts[4] = {391, 431, 471, 511};
     for (int k = 0; k < 4; ++k) {
         const QByteArray name = "rbPart" + QByteArray::number(k + 1);
-        auto* rb = new QRadioButton(QString::number(k + 1), Panel1);
+        auto* rb = new FramedRadioButton(QString::number(k + 1), Panel1);
         rb->setObjectName(QLatin1String(name));
         rb->setGeometry(partialLefts[k], 93, 33, 17);
         rb->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
@@ -139,7 +139,6 @@ void ViewerWindow::BuildTonePanel()
     // In the free end of the partial row, where nothing of the panel moves for it.
     btnEnvelopes = MakeButton(Panel1, "btnEnvelopes", QStringLiteral("Envelopes..."), 561, 89, 97, 22);
     btnEnvelopes->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
-    btnEnvelopes->setFocusPolicy(Qt::ClickFocus);
 
     LabelSemantic = sectionLabel("LabelSemantic", "Semantic:", 9, 383);
     constexpr int semanticLefts[4] = {104, 240, 376, 512};

@@ -5,18 +5,20 @@
 #include <system_error>
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "app/AppState.h"
-#include "app/Prompts.h"
+#include "gui/AppState.h"
+#include "gui/Prompts.h"
 #include "check/ErrorCheck.h"
 #include "gui/EnvelopeView.h"
 #include "gui/ErrorListView.h"
 #include "gui/ListWindow.h"
 #include "gui/SaveElsewhere.h"
+#include "gui/WindowKeys.h"
 #include "gui/WidgetKit.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
@@ -30,6 +32,8 @@
 #include "viewer/ToneEnvelopes.h"
 
 namespace {
+
+const std::string kNoFileOpen = "No file is open.";
 
 // Capitals as a one-byte code page makes them: letters whose capital is a
 // Latin-1 letter too. ß, ÿ and µ have none there and stay as they are, so a
@@ -49,7 +53,8 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint),
       state_(state),
-      prompts_(prompts)
+      prompts_(prompts),
+      readFile_(LoadSoundFile)
 {
     SetUpWindow(this, "TMain", 880, 607, WindowColor::Blue);
 
@@ -93,13 +98,77 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     // a message must not ask again.
     connect(PNum, &QLineEdit::textEdited, this, &ViewerWindow::PNumChange);
     connect(RNum, &QLineEdit::textEdited, this, &ViewerWindow::RNumChange);
+    BindKeys();
 }
 
-void ViewerWindow::AddBuiltInVocabulary()
+void ViewerWindow::BindKeys()
 {
-    const std::size_t before = vocabulary_.size();
-    ::AddBuiltInVocabulary(vocabulary_);
-    for (std::size_t i = before; i < vocabulary_.size(); ++i) Spisok->addItem(FromLatin1(vocabulary_[i]));
+    // Made last: the keys reach only the controls that exist by now.
+    auto* keys = new WindowKeys(this);
+    keys->Bind(Qt::Key_PageUp, [this] { btnMinClick(); });
+    keys->Bind(Qt::Key_PageDown, [this] { btnPlusClick(); });
+    // The error list pages through its own lines.
+    keys->LeaveTo(Memo1, Qt::Key_PageUp);
+    keys->LeaveTo(Memo1, Qt::Key_PageDown);
+}
+
+void ViewerWindow::TakeKind(SoundFileKind kind)
+{
+    const SoundFileKindData& data = KindData(kind);
+    // Kind and offset change even when the dialog was cancelled.
+    state_.FileKind = kind;
+    state_.DataOffset = data.dataOffset;
+    btnErrCheck->setText(QString::fromLatin1(data.checkCaption.data(), qsizetype(data.checkCaption.size())));
+    btnImportSem->setVisible(kind == SoundFileKind::Library);
+    if (kind == SoundFileKind::Library) {
+        // Appended on every press; the look-ups only ever use the first 255.
+        const std::size_t before = vocabulary_.size();
+        AddBuiltInVocabulary(vocabulary_);
+        for (std::size_t i = before; i < vocabulary_.size(); ++i) Spisok->addItem(FromLatin1(vocabulary_[i]));
+    } else {
+        // Only a library's tones carry semantic words; a bank's show none
+        // rather than the last library tone's.
+        for (QLineEdit* word : EditS) word->clear();
+    }
+}
+
+bool ViewerWindow::ShowFile(SoundFileKind kind, const std::optional<std::string>& path)
+{
+    TakeKind(kind);
+    state_.FileOpen = path.has_value();
+    // Navigation stays off until a dialog returns a file.
+    PNum->setReadOnly(!state_.FileOpen);
+    if (path) {
+        const SoundFileKindData& data = KindData(kind);
+        state_.FilePath = *path;
+        LabelLibName->setText(QString::fromLatin1(data.fileLabel.data(), qsizetype(data.fileLabel.size())));
+        LabelLibName->adjustSize();
+        ShowFileName();
+        state_.ToneNumber = 1;
+        PNum->setText(QStringLiteral("1"));
+        rbPart1->setChecked(true);
+        if (!ShowTone()) return false;
+        state_.LastDir = FolderOf(*path);
+    }
+    ShowViewer();
+    if (startWindow_) startWindow_->hide();
+    // Enter must not send the user straight back from a button pressed before.
+    PNum->setFocus();
+    return true;
+}
+
+void ViewerWindow::ShowFileName()
+{
+    const QString name = QString::fromStdString(std::string(FileNameOf(state_.FilePath)));
+    // A long name keeps its start and its extension, and the tooltip has it whole.
+    LibName->setText(LibName->fontMetrics().elidedText(name, Qt::ElideMiddle, LibName->width()));
+    LibName->setToolTip(name);
+}
+
+std::string ViewerWindow::ShownFileName() const
+{
+    // As a label would hand it back: bytes that are no UTF-8 become U+FFFD.
+    return QString::fromStdString(std::string(FileNameOf(state_.FilePath))).toUtf8().toStdString();
 }
 
 void ViewerWindow::ShowViewer()
@@ -117,7 +186,21 @@ int ViewerWindow::CheckedPartialOr(int current) const
     return current;
 }
 
-void ViewerWindow::btnStreamClick() { ShowTone(); }
+void ViewerWindow::btnStreamClick()
+{
+    if (!FileOpenOrSay()) {
+        rbPart[std::size_t(state_.PartialIndex)]->setChecked(true);
+        return;
+    }
+    ShowTone();
+}
+
+bool ViewerWindow::FileOpenOrSay()
+{
+    if (state_.FileOpen) return true;
+    prompts_.ShowMessage(kNoFileOpen);
+    return false;
+}
 
 bool ViewerWindow::ShowTone()
 {
@@ -126,10 +209,15 @@ bool ViewerWindow::ShowTone()
         rbPart[std::size_t(state_.PartialIndex)]->setChecked(true);
         return false;
     }
+    PaintTone();
+    return true;
+}
+
+void ViewerWindow::PaintTone()
+{
     state_.PartialIndex = CheckedPartialOr(state_.PartialIndex);
     const ToneInputs inputs{state_.FileKind, state_.DataOffset, state_.ToneNumber, state_.PartialIndex};
     Paint(BuildToneView(state_.Image, inputs, vocabulary_));
-    return true;
 }
 
 void ViewerWindow::Paint(const ToneView& view)
@@ -160,7 +248,15 @@ void ViewerWindow::btnClearPamsClick()
     Envelopes->SetPicture(NoToneEnvelopePicture());
 }
 
-void ViewerWindow::btnEnvelopesClick() { Envelopes->ShowOver(this); }
+void ViewerWindow::hideEvent(QHideEvent* event)
+{
+    // A window of its own does not hide with the viewer, and an envelope left
+    // open would stand for a tone no longer shown. Minimising is no hiding.
+    if (!event->spontaneous()) Envelopes->hide();
+    QWidget::hideEvent(event);
+}
+
+void ViewerWindow::btnEnvelopesClick() { Envelopes->ShowBeside(this); }
 
 void ViewerWindow::btnChooseClick()
 {
@@ -168,7 +264,8 @@ void ViewerWindow::btnChooseClick()
     Memo1->hide();
     btnSaveErrorsToFile->hide();
     if (startWindow_) startWindow_->show();
-    // A list left open would stand for a file no longer shown.
+    // A list left open would stand for a file no longer shown; so would the
+    // envelopes, which go with the viewer (hideEvent).
     if (listWindow_) listWindow_->hide();
     btnClearPamsClick();
 }
@@ -201,22 +298,20 @@ bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
     return true;
 }
 
+// Steps from the tone shown, whatever the field holds while the user types.
 void ViewerWindow::btnPlusClick()
 {
-    if (PNum->isReadOnly()) return;
-    std::int64_t number = 0;
-    if (!ReadField(PNum, number)) return;
-    state_.ToneNumber = ToneAfterPlus(state_.FileKind, number);
-    if (!ShowTone()) return;
-    PNum->setText(QString::number(state_.ToneNumber));
+    if (state_.FileOpen) StepTo(ToneAfterPlus(state_.FileKind, state_.ToneNumber));
 }
 
 void ViewerWindow::btnMinClick()
 {
-    if (PNum->isReadOnly()) return;
-    std::int64_t number = 0;
-    if (!ReadField(PNum, number)) return;
-    state_.ToneNumber = ToneAfterMinus(number);
+    if (state_.FileOpen) StepTo(ToneAfterMinus(state_.ToneNumber));
+}
+
+void ViewerWindow::StepTo(std::int64_t tone)
+{
+    state_.ToneNumber = tone;
     if (!ShowTone()) return;
     PNum->setText(QString::number(state_.ToneNumber));
 }
@@ -241,13 +336,6 @@ bool ViewerWindow::ShowTypedTone()
         state_.ToneNumber = 1;
     }
     return ShowTone();
-}
-
-bool ViewerWindow::SetToneNumber(const QString& text)
-{
-    if (PNum->text() == text) return true;
-    PNum->setText(text);
-    return ShowTypedTone();
 }
 
 void ViewerWindow::RNumChange()
@@ -288,7 +376,7 @@ void ViewerWindow::btnImportSemClick()
 
 bool ViewerWindow::LoadImageOrFail()
 {
-    LoadedSoundFile loaded = LoadSoundFile(state_.FilePath, state_.FileKind, state_.Image);
+    LoadedSoundFile loaded = readFile_(state_.FilePath, state_.FileKind, state_.Image);
     if (loaded.error) {
         prompts_.ShowMessage(*loaded.error);
         return false;
@@ -300,17 +388,25 @@ bool ViewerWindow::LoadImageOrFail()
 
 void ViewerWindow::btnShowListClick()
 {
-    if (!listWindow_) return;
+    if (!listWindow_ || !FileOpenOrSay()) return;
     const SoundFileKind kind = state_.FileKind;
     listWindow_->ClearLines();
-    if (kind != SoundFileKind::SysExBank && !ShowTone()) return;
+    // The tone panel is shown again from the same read as the list.
+    const bool showsTone = kind != SoundFileKind::SysExBank;
+    if (showsTone) {
+        if (!LoadImageOrFail()) {
+            rbPart[std::size_t(state_.PartialIndex)]->setChecked(true);
+            return;
+        }
+        PaintTone();
+    }
     listWindow_->SetListLook(Qt::AlignHCenter);
     // List texts are Latin-1 like the names in the file; the title holds the
     // file's own name whole, whatever its letters (the save picks the encoding).
-    const std::string libName = LibName->text().toUtf8().toStdString();
+    const std::string libName = ShownFileName();
     listWindow_->AddLine(QString::fromUtf8(SoundListTitle(kind, libName)));
     listWindow_->AddLine(QString());
-    if (!LoadImageOrFail()) return;
+    if (!showsTone && !LoadImageOrFail()) return;
     const std::vector<std::string> lines = BuildSoundList(state_.Image, kind, state_.DataOffset, libName);
     listWindow_->FinishList(false, lines, 2);
 }
@@ -322,29 +418,34 @@ void ViewerWindow::btnShowPatchClick()
         prompts_.ShowMessage(*refused);
         return;
     }
-    if (!listWindow_) return;
+    if (!listWindow_ || !FileOpenOrSay()) return;
     listWindow_->ClearLines();
-    btnClearPamsClick();
     listWindow_->SetListLook(Qt::AlignLeft);
-    const std::string libName = LibName->text().toUtf8().toStdString();
+    const std::string libName = ShownFileName();
     listWindow_->AddLine(QString::fromUtf8(PatchListTitle(kind, libName)));
     listWindow_->AddLine(QString());
-    if (!LoadImageOrFail()) return;
+    if (!LoadImageOrFail()) {
+        btnClearPamsClick();
+        return;
+    }
+    // A dump without patches leaves the tone on display, envelopes and all.
     if (const auto refused = NoPatchListReason(kind, sysex_ ? &sysex_->integrity : nullptr)) {
         listWindow_->ClearLines();
         prompts_.ShowMessage(*refused);
         return;
     }
+    btnClearPamsClick();
     const std::vector<std::string> lines = BuildPatchList(state_.Image, kind, libName);
     listWindow_->FinishList(true, lines, 2);
 }
 
 void ViewerWindow::btnErrCheckClick()
 {
+    if (!FileOpenOrSay()) return;
     const SoundFileKind kind = state_.FileKind;
 
     Memo1->Clear();
-    Memo1->AppendLine(QString::fromUtf8(ErrorListHeader(LibName->text().toUtf8().toStdString())));
+    Memo1->AppendLine(QString::fromUtf8(ErrorListHeader(ShownFileName())));
     Memo1->AppendLine(QString());
     if (!LoadImageOrFail()) return;
 
@@ -363,7 +464,7 @@ void ViewerWindow::btnErrCheckClick()
         }
     }
 
-    if (const auto summary = ErrorCheckSummary(kind, LibName->text().toStdString(), check.ErrorCount))
+    if (const auto summary = ErrorCheckSummary(kind, ShownFileName(), check.ErrorCount))
         prompts_.ShowMessage(*summary);
     if (check.ErrorCount > 0) {
         Memo1->FocusStart();

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "sound/SoundFileLoad.h"
 #include "sound/SysexBank.h"
 #include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
@@ -23,8 +25,8 @@ class Prompts;
 
 // The form TMain, the viewer: one tone and partial of the open file, the navigation and the
 // address calculator, and the buttons of the lists, the check and the
-// semantic import. Its controls are public because the start window sets
-// several of them when a file is opened.
+// semantic import. It owns its controls: other windows ask it to act through
+// ShowFile, and tests find the controls by their object names.
 class ViewerWindow : public QWidget {
 public:
     ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
@@ -34,18 +36,17 @@ public:
     // The list window the two list buttons fill.
     void SetListWindow(ListWindow* listWindow) { listWindow_ = listWindow; }
 
-    // Appends the 255 built-in words; the look-ups only ever use the first 255.
-    void AddBuiltInVocabulary();
+    // How the open file is read; LoadSoundFile unless a test counts the reads.
+    using FileReader = std::function<LoadedSoundFile(const std::string&, SoundFileKind, FileImage&)>;
+    void SetFileReader(FileReader reader) { readFile_ = std::move(reader); }
 
-    // Shows the viewer, centred over the start window the first time.
-    void ShowViewer();
-
-    // The current tone and checked partial, read anew from the file; false
-    // after the message that the file could not be read.
-    bool ShowTone();
-    // Puts `text` into PNum and, when that changes it, does what typing it
-    // does; false when that stopped at a message.
-    bool SetToneNumber(const QString& text);
+    // The one way a file comes into view, however the user named it (a kind
+    // button, the command line, a drop). The viewer takes on the kind; with a
+    // path it reads the file once and shows its tone 1, partial 1 in place of
+    // the start window. Without one (the dialog was cancelled) it shows with
+    // no file open. False when the file could not be read: the user was told,
+    // and the start window stays.
+    bool ShowFile(SoundFileKind kind, const std::optional<std::string>& path);
 
     void btnStreamClick();
     void btnClearPamsClick();
@@ -63,6 +64,52 @@ public:
     void btnSaveErrorsToFileClick();
     void btnEnvelopesClick();
     void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildTonePanel();
+    void BuildParameterGrid();
+    void BuildNavigationPanels();
+    void BuildErrorList();
+    void BindKeys();
+    void TakeKind(SoundFileKind kind);
+    void ShowFileName();
+    // The open file's name as the titles and messages spell it, in UTF-8.
+    std::string ShownFileName() const;
+    // Shows the viewer, centred over the start window the first time.
+    void ShowViewer();
+    // The current tone and checked partial, read anew from the file; false
+    // after the message that the file could not be read.
+    bool ShowTone();
+    // Paints the current tone and checked partial from the image as it was read.
+    void PaintTone();
+    void Paint(const ToneView& view);
+    int CheckedPartialOr(int current) const;
+    // A field's text as a whole number, or false after a message box.
+    bool ReadField(QLineEdit* field, std::int64_t& value);
+    // False after telling the user that no file is open.
+    bool FileOpenOrSay();
+    // Reads the open file anew, or shows why not and gives false.
+    bool LoadImageOrFail();
+    bool ShowTypedTone();
+    void StepTo(std::int64_t tone);
+
+    AppState& state_;
+    Prompts& prompts_;
+    FileReader readFile_;
+    SemanticVocabulary vocabulary_;
+    // The last read of a SysEx bank: where its tones lie in the file, and its integrity.
+    std::optional<SysexBankRead> sysex_;
+    QWidget* startWindow_ = nullptr;
+    ListWindow* listWindow_ = nullptr;
+    bool placed_ = false;
+    // The line edits of the tone panel, in the order of ToneViewFieldNames().
+    std::array<QLineEdit*, kToneViewFieldCount> toneFields_{};
+    std::array<bool, kToneViewFieldCount> capitals_{};
+    std::array<QLineEdit*, kClearedFieldCount> clearedFields_{};  // in the order they are emptied
 
     QFrame* Panel1;
     QLabel* LabelD20;
@@ -121,33 +168,4 @@ public:
     // Beside the partial buttons, the window of the partial's envelopes.
     QPushButton* btnEnvelopes;
     EnvelopeView* Envelopes;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void BuildTonePanel();
-    void BuildParameterGrid();
-    void BuildNavigationPanels();
-    void BuildErrorList();
-    void Paint(const ToneView& view);
-    int CheckedPartialOr(int current) const;
-    // A field's text as a whole number, or false after a message box.
-    bool ReadField(QLineEdit* field, std::int64_t& value);
-    // Reads the open file anew, or shows why not and gives false.
-    bool LoadImageOrFail();
-    bool ShowTypedTone();
-
-    AppState& state_;
-    Prompts& prompts_;
-    SemanticVocabulary vocabulary_;
-    // The last read of a SysEx bank: where its tones lie in the file, and its integrity.
-    std::optional<SysexBankRead> sysex_;
-    QWidget* startWindow_ = nullptr;
-    ListWindow* listWindow_ = nullptr;
-    bool placed_ = false;
-    // The line edits of the tone panel, in the order of ToneViewFieldNames().
-    std::array<QLineEdit*, kToneViewFieldCount> toneFields_{};
-    std::array<bool, kToneViewFieldCount> capitals_{};
-    std::array<QLineEdit*, kClearedFieldCount> clearedFields_{};  // in the order they are emptied
 };

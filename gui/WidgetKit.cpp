@@ -45,6 +45,17 @@ QFont CellHeightFont(const QString& family, int pixels, FontStyle style)
     return PixelFont(family, em > 0 ? em : pixels, style);
 }
 
+namespace {
+
+void DrawFocusFrame(QPainter& painter, const QRect& frame, const QColor& color)
+{
+    painter.setPen(QPen(color, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+}
+
+}  // namespace
+
 WrapButton::WrapButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
 
 void WrapButton::paintEvent(QPaintEvent*)
@@ -61,12 +72,19 @@ void WrapButton::paintEvent(QPaintEvent*)
     // The style's own focus mark is a faint tint that vanishes on the
     // windows' strong colours; a dotted frame in the caption's colour shows
     // where the keyboard is on any of them.
-    if (hasFocus()) {
-        QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
+    if (hasFocus()) DrawFocusFrame(painter, rect().adjusted(4, 4, -5, -5), palette().color(QPalette::ButtonText));
+}
+
+FramedRadioButton::FramedRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
+
+void FramedRadioButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    if (hasFocus()) DrawFocusFrame(painter, rect().adjusted(0, 0, -1, -1), palette().color(QPalette::WindowText));
 }
 
 void WrapButton::keyPressEvent(QKeyEvent* event)

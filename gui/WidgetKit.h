@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <string>
 
@@ -50,6 +51,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A radio button whose focus shows as the same dotted frame as a button's,
+// where the style's own mark is a faint box lost on the windows' colours.
+class FramedRadioButton : public QRadioButton {
+public:
+    FramedRadioButton(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Controls placed at fixed pixel places, each named for tests and styling.

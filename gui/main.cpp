@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/AppState.h"
+#include "gui/AppState.h"
 #include "gui/WidgetKit.h"
 #include "gui/QtPrompts.h"
 #include "gui/Startup.h"

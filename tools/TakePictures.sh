@@ -9,6 +9,8 @@
 # BUILD_DIR (or $TONALYX_BUILD_DIR; default build/ of this tree) holds the built `tonalyx`
 # and the demo folder the build fills. The pictures go to docs/ (or
 # $PICTURES_DIR). $PICTURES_TIMEOUT bounds each wait, in seconds (default 30).
+# $DIALOG_PICTURE, when set, names a file for a picture of the library's file
+# dialog as it opens.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -172,6 +174,11 @@ take_picture "$start_id" "$out_dir/start-window.png"
 xdotool mousemove --window "$start_id" "$lib_button_x" "$lib_button_y" click 1
 dialog_id="$(wait_for_window "the library file dialog" '^Open')"
 wait_until_settled "$dialog_id" "the file dialog"
+# Not a README picture: for checking how the dialog sizes its columns.
+if [ -n "${DIALOG_PICTURE:-}" ]; then
+    convert "$work/grab.ppm" -strip "$DIALOG_PICTURE"
+    echo "wrote $DIALOG_PICTURE ($(window_size "$dialog_id"))"
+fi
 # Keys sent while the dialog is still getting ready can get lost, and the name
 # completer pops up over the field as the name is typed, so for as long as the
 # dialog stays open the name is typed afresh and Return pressed again.

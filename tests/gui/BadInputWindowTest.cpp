@@ -141,16 +141,15 @@ const Row kRows[] = {
     {"ToneNumberZero", Writes("zero.lib", FirstNamed().Bytes()), "btnSyLib", "zero.lib",
      {Paste("PNum", "0"), Paste("RNum", "0")}, {}, {{"TName", ""}, {"PNum", "0"}, {"StAdr", ""}}},
     {"ToneNumberPast32Bits", Writes("big.lib", FirstNamed().Bytes()), "btnSyLib", "big.lib",
-     {Paste("PNum", "4294967297"), Click("btnPlus"), Paste("RNum", "4294967298")},
-     {"'4294967297' is not a valid integer value", "'4294967297' is not a valid integer value",
-      "'4294967298' is not a valid integer value"},
-     {{"TName", "First     "}, {"StAdr", ""}}},
-    // An emptied field waits for the next number; only a button pressed on
-    // it has nothing to step from.
+     {Paste("PNum", "4294967297"), Click("btnMin"), Paste("RNum", "4294967298")},
+     {"'4294967297' is not a valid integer value", "'4294967298' is not a valid integer value"},
+     {{"TName", "First     "}, {"StAdr", ""}, {"PNum", "1"}}},
+    // An emptied field waits for the next number; a button pressed on it
+    // steps from the tone shown.
     {"EmptiedFields", Writes("e.lib", FirstNamed().Bytes()), "btnSyLib", "e.lib",
      {Paste("PNum", ""), Click("btnMin"), Paste("RNum", "5"), Paste("RNum", "")},
-     {"'' is not a valid integer value"},
-     {{"TName", "First     "}, {"StAdr", "400"}, {"PNum", ""}}},
+     {},
+     {{"TName", "First     "}, {"StAdr", "400"}, {"PNum", "1"}}},
     {"EmptySemanticFile", WithWords("empty.SEM", {}), "btnSyLib", "words.lib", {Answering("btnImportSem", "empty.SEM")},
      {"File \"{dir}/empty.SEM\" is too short for a semantic file: its 255 records need 4590 bytes, and it holds 0."},
      {{"EditS1", kBuiltInWord7}}},

@@ -26,7 +26,7 @@ ToneBytes Drawn(const std::string& name, int tone)
 
 class EnvelopeWindow : public WindowTest {
 protected:
-    const EnvelopePicture& Shown() { return Viewer().Envelopes->Picture(); }
+    const EnvelopePicture& Shown() { return Find<EnvelopeView>("EnvelopeView")->Picture(); }
 
     void ExpectDrawn(const ToneBytes& tone, int partialIndex, const std::string& heading)
     {
@@ -101,7 +101,7 @@ TEST_F(EnvelopeWindow, ButtonOpensTheWindowBesideThePartialButtonsWithoutCoverin
 {
     QPushButton* button = Find<QPushButton>("btnEnvelopes");
     ASSERT_TRUE(button);
-    QWidget* panel = Viewer().Panel1;
+    QWidget* panel = Find("Panel1");
     EXPECT_EQ(button->parentWidget(), panel);
     EXPECT_TRUE(panel->rect().contains(button->geometry()));
     for (QWidget* other : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -115,7 +115,7 @@ TEST_F(EnvelopeWindow, ButtonOpensTheWindowBesideThePartialButtonsWithoutCoverin
     Click("btnSyLib");
     ASSERT_FALSE(Shown().panels[0].outOfRangeMarks.empty());
 
-    EnvelopeView* view = Viewer().Envelopes;
+    EnvelopeView* view = Find<EnvelopeView>("EnvelopeView");
     EXPECT_FALSE(view->isVisible());
     Click("btnEnvelopes");
     EXPECT_TRUE(view->isVisible());

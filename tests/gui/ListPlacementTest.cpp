@@ -22,7 +22,7 @@ TEST(ListPlacement, BesideTheViewerWhenTheScreenHasRoomElseOverIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ListWindowPlace(c.viewer, list, c.screen), c.expected);
+        EXPECT_EQ(PlaceBeside(c.viewer, list, c.screen), c.expected);
     }
 }
 

@@ -24,6 +24,12 @@ struct Program {
     TonalyxWindows windows;
 };
 
+template <class T>
+T* Control(QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
 // Everything the user sees or the program keeps after a file is opened.
 QStringList Snapshot(Program& program)
 {
@@ -31,12 +37,16 @@ QStringList Snapshot(Program& program)
     ViewerWindow& viewer = *program.windows.Viewer;
     QStringList seen{QString::number(int(s.FileKind)), QString::number(s.DataOffset), QString::fromStdString(s.FilePath),
                      QString::number(s.ToneNumber), QString::number(s.PartialIndex), QString::fromStdString(s.LastDir),
-                     viewer.LabelLibName->text(), viewer.LibName->text(), viewer.btnErrCheck->text(),
-                     QString::number(viewer.btnImportSem->isVisibleTo(&viewer)), QString::number(viewer.Spisok->count()),
+                     Control<QLabel>(viewer, "LabelLibName")->text(), Control<QLabel>(viewer, "LibName")->text(),
+                     Control<QPushButton>(viewer, "btnErrCheck")->text(),
+                     QString::number(Control<QPushButton>(viewer, "btnImportSem")->isVisibleTo(&viewer)),
+                     QString::number(Control<QListWidget>(viewer, "Spisok")->count()),
                      QString::number(viewer.isVisible()), QString::number(program.windows.Start->isVisible()),
-                     QString::number(viewer.PNum->isReadOnly())};
+                     QString::number(Control<QLineEdit>(viewer, "PNum")->isReadOnly()),
+                     QString::number(s.FileOpen)};
     for (QLineEdit* field : viewer.findChildren<QLineEdit*>()) seen << field->objectName() + "=" + field->text();
-    for (QRadioButton* button : viewer.rbPart) seen << QString::number(button->isChecked());
+    for (const char* name : {"rbPart1", "rbPart2", "rbPart3", "rbPart4"})
+        seen << QString::number(Control<QRadioButton>(viewer, name)->isChecked());
     seen << QString::fromStdString(std::to_string(program.prompts.messages.size()));
     return seen;
 }

@@ -170,7 +170,7 @@ TEST_F(StartWindowTest, PartialButtonWithNoFileChosenYetSaysSoAndChangesNothing)
     Click("rbPart3");
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0], "Cannot open file \"\". No such file or directory");
+    EXPECT_EQ(prompts.messages[0], "No file is open.");
     EXPECT_EQ(state->PartialIndex, 0);
     EXPECT_EQ(Text("TName"), "");
     EXPECT_TRUE(Viewer().isVisible());

@@ -414,15 +414,18 @@ TEST_F(ViewerNavigation, TextThatIsNoWholeNumberStopsTheHandler)
             Paste("PNum", text);
         else
             Empty("PNum");
-        // An emptied field waits quietly; only the buttons need a number from it.
+        // An emptied field waits quietly.
         EXPECT_EQ(prompts.messages, *text ? once : std::vector<std::string>{});
-        for (const char* button : {"btnPlus", "btnMin"}) {
-            prompts.messages.clear();
-            Click(button);
-            EXPECT_EQ(prompts.messages, once) << button;
-        }
         EXPECT_EQ(state->ToneNumber, 5);
         EXPECT_EQ(Text("PNum"), text);
+        EXPECT_EQ(Text("TName"), "FIVE      ");
+        // The buttons step from the tone shown, whatever the field holds.
+        prompts.messages.clear();
+        Click("btnPlus");
+        Click("btnMin");
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(state->ToneNumber, 5);
+        EXPECT_EQ(Text("PNum"), "5");
         EXPECT_EQ(Text("TName"), "FIVE      ");
     }
 }
@@ -718,7 +721,7 @@ TEST_F(ViewerLayout, EveryFieldStandsInsideItsPanelAndNoTwoOverlap)
 
 TEST_F(ViewerLayout, ParameterGridHoldsOneCaptionedFieldPerPlaceInPlaceOrder)
 {
-    QWidget* panel = Viewer().Panel1;
+    QWidget* panel = Find("Panel1");
     struct Cell {
         int place;
         QRect field;

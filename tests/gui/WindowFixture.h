@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/AppState.h"
+#include "gui/AppState.h"
 #include "gui/Startup.h"
 #include "support/FakePrompts.h"
 #include "support/SoundBytes.h"

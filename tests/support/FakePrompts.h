@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompts.h"
+#include "gui/Prompts.h"
 
 // Records what the windows ask and say, and answers file dialogs from a
 // script: each AskOpenFile takes the next answer, and cancels when none is left.

@@ -18,6 +18,9 @@ struct ErrorCheckState {
 // only touched from the window thread.
 struct AppState {
     std::string FilePath;  // the chosen sound file, full path
+    // A file was chosen for the kind in force; a cancelled dialog leaves
+    // none open, although FilePath still names the one before.
+    bool FileOpen = false;
     std::string LastDir;   // folder of the last opened file, with its trailing separator
     std::string StartDir;  // the current folder when the program started
     SoundFileKind FileKind = SoundFileKind::None;

@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "gui/AppState.h"
 
 #include <filesystem>
 #include <system_error>
