@@ -8,12 +8,15 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # poppler-utils: the tests read printed lists back from PDF files; libexpat1-dev:
 # they parse the SVG pictures as XML.
+# emscripten builds the browser page; chromium, chromium-driver and
+# python3-selenium (for Debian's own /usr/bin/python3) test it.
 PACKAGES := cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-            qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine poppler-utils libexpat1-dev
+            qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-wine poppler-utils libexpat1-dev \
+            emscripten chromium chromium-driver python3-selenium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean web
 
 all: build
 
@@ -41,8 +44,30 @@ build: configure
 run: build
 	cd $(BUILD_DIR)/demo && $(abspath $(BUILD_DIR))/tonalyx
 
-test: build
+test: build web
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	timeout 1200 /usr/bin/python3 tests/web/test_page.py $(WEB_DIR) $(BUILD_DIR)/tonalyx-cli $(BUILD_DIR)/demo
+
+# The browser page: the core compiled by Debian's emscripten, whose JavaScript
+# helpers are found only through NODE_PATH. $(WEB_DIR) ends up holding the
+# page alone (index.html, its script and style, and the core inside
+# tonalyx-core.js), ready for file:// or any static host; CMake's own files
+# stay in $(WEB_BUILD_DIR).
+WEB_DIR       ?= build-web
+WEB_BUILD_DIR ?= build-emscripten
+WEB_ENV       := NODE_PATH=/usr/share/nodejs
+
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DTONALYX_BUILD_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DTONALYX_BUILD_GUI=OFF -DTONALYX_BUILD_TESTS=OFF -DTONALYX_BUILD_BENCHMARKS=OFF \
+	  -DTONALYX_WEB_DIR=$(abspath $(WEB_DIR)) > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target web-page
+
+# The README's picture of the page, taken by the browser test.
+.PHONY: web-picture
+web-picture: build web
+	TONALYX_WEB_SCREENSHOT=$(abspath docs/web.png) /usr/bin/python3 tests/web/test_page.py \
+	  $(WEB_DIR) $(BUILD_DIR)/tonalyx-cli $(BUILD_DIR)/demo SpeedFigures
 
 BENCH_FLAGS := --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -54,7 +79,7 @@ bench: build
 	$(BUILD_DIR)/bench/shelf-bench $(BENCH_FLAGS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WEB_DIR) $(WEB_BUILD_DIR)
 
 # The README's pictures of the start window and of the viewer on the demo
 # library, taken on a virtual display of their own.

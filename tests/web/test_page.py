@@ -1,0 +1,302 @@
+"""The browser page, headless in Debian's Chromium, held against tonalyx-cli.
+
+Run by /usr/bin/python3 (Debian's Selenium) with the page folder, the tool
+and the demo folder:  test_page.py PAGE_DIR TONALYX_CLI DEMO_DIR
+TONALYX_WEB_SCREENSHOT=FILE also takes the README's picture of the page.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE_DIR, CLI, DEMO_DIR = (os.path.abspath(p) for p in sys.argv[1:4]) if len(sys.argv) >= 4 else (None,) * 3
+DEMO_FILES = ["demo.lib", "demo.snd", "demo.d10", "demo.syx"]
+BANKS = ["demo.snd", "demo.d10", "demo.syx"]
+WAIT = 30  # seconds; the machine may be busy with other builds
+
+
+def tool(*args, cwd):
+    return subprocess.run([CLI, *args], cwd=cwd, capture_output=True, timeout=120)
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, a download folder and the network log on."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="tonalyx-chromium-")
+        self.downloads = tempfile.mkdtemp(prefix="tonalyx-downloads-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", "--window-size=1000,1400", "--user-data-dir=" + self.profile]:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
+                                                  "download.prompt_for_download": False})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_page_load_timeout(WAIT)
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads})
+        # The browser's own start tab, before the page is asked for.
+        self.driver.get_log("performance")
+
+    def quit(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.downloads, ignore_errors=True)
+
+    def load(self):
+        self.driver.get("file://" + os.path.join(PAGE_DIR, "index.html"))
+        self.wait_for(lambda d: d.execute_script("return document.body.dataset.ready === 'true'"),
+                      "the page never finished loading its core")
+
+    def wait_for(self, condition, what):
+        try:
+            return WebDriverWait(self.driver, WAIT).until(condition)
+        except TimeoutException:
+            message = self.driver.find_element(By.ID, "message").text
+            raise AssertionError(what + (" (the page says: %r)" % message if message else "")) from None
+
+    def open(self, path):
+        self.driver.execute_script("document.getElementById('fileName').textContent = ''; "
+                                   "document.getElementById('message').textContent = '';")
+        self.driver.find_element(By.ID, "picker").send_keys(path)
+        name = os.path.basename(path)
+        self.wait_for(lambda d: d.find_element(By.ID, "fileName").get_attribute("textContent") == name
+                      or d.find_element(By.ID, "message").get_attribute("textContent"),
+                      "opening %s showed neither the file nor a message" % name)
+
+    def click(self, element_id):
+        self.driver.find_element(By.ID, element_id).click()
+
+    def fields(self):
+        """Every tone field's text and colour as the page holds them."""
+        return self.driver.execute_script("""
+            const out = {};
+            for (const e of document.querySelectorAll('.field[id]')) {
+              if (e.id === 'StAdr') continue;
+              out[e.id] = {text: e.textContent,
+                           color: e.classList.contains('red') ? 'red' : e.classList.contains('black') ? 'black' : null};
+            }
+            return out;""")
+
+    def download(self, button_id, file_name):
+        target = os.path.join(self.downloads, file_name)
+        if os.path.exists(target):
+            os.remove(target)
+        self.click(button_id)
+        self.wait_for(lambda d: os.path.exists(target) and not os.path.exists(target + ".crdownload"),
+                      "%s was not downloaded" % file_name)
+        with open(target, "rb") as f:
+            return f.read()
+
+    def requests(self):
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+        cls.browser.load()
+        cls.work = tempfile.mkdtemp(prefix="tonalyx-web-")
+        for name in DEMO_FILES:
+            shutil.copy(os.path.join(DEMO_DIR, name), cls.work)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.driver = self.browser.driver
+
+    def open_demo(self, name):
+        self.browser.open(os.path.join(self.work, name))
+        self.assertEqual(self.driver.find_element(By.ID, "message").get_attribute("textContent"), "")
+
+    def test_tone_1_of_every_demo_file_matches_the_tool_on_every_partial(self):
+        for name in DEMO_FILES:
+            self.open_demo(name)
+            for partial in range(1, 5):
+                with self.subTest(file=name, partial=partial):
+                    self.browser.click("rbPart%d" % partial)
+                    run = tool("tone", name, "1", "--partial", str(partial), "--json", cwd=self.work)
+                    self.assertEqual(run.returncode, 0, run.stderr)
+                    expected = json.loads(run.stdout)["fields"]
+                    shown = self.browser.fields()
+                    self.assertEqual(set(shown), set(expected))
+                    for field, value in expected.items():
+                        self.assertEqual(shown[field]["text"], value["text"], field)
+                        if value["color"] is not None:
+                            self.assertEqual(shown[field]["color"], value["color"], field)
+
+    def test_list_downloads_are_the_files_the_tool_saves(self):
+        cases = [(name, "sounds", "btnShowList", name.split(".")[0] + ".txt") for name in DEMO_FILES]
+        cases += [(name, "patches", "btnShowPatch", name.split(".")[0] + "_patch.txt") for name in BANKS]
+        for name, command, button, saved in cases:
+            with self.subTest(file=name, list=command):
+                self.open_demo(name)
+                self.browser.click(button)
+                page_bytes = self.browser.download("listDownload", saved)
+                run = tool(command, name, "--save", cwd=self.work)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(os.path.join(self.work, saved), "rb") as f:
+                    self.assertEqual(page_bytes, f.read())
+
+    def test_check_download_is_the_file_the_tool_saves(self):
+        for name in DEMO_FILES:
+            with self.subTest(file=name):
+                self.open_demo(name)
+                self.browser.click("btnErrCheck")
+                run = tool("check", name, "--save", cwd=self.work)
+                self.assertIn(run.returncode, (0, 1), run.stderr)
+                summary = run.stdout.decode().rstrip("\n").split("\n")[-1]
+                self.assertEqual(self.driver.find_element(By.ID, "checkSummary").text, summary)
+                if run.returncode == 0:
+                    self.assertFalse(self.driver.find_element(By.ID, "checkDownload").is_displayed())
+                    continue
+                saved = "err-" + name.split(".")[0] + ".txt"
+                with open(os.path.join(self.work, saved), "rb") as f:
+                    self.assertEqual(self.browser.download("checkDownload", saved), f.read())
+
+    def test_a_library_has_no_patch_list(self):
+        self.open_demo("demo.lib")
+        self.browser.click("btnShowPatch")
+        run = tool("patches", "demo.lib", cwd=self.work)
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         run.stderr.decode().strip().removeprefix("tonalyx-cli: "))
+
+    def test_bad_files_get_the_tools_message_and_keep_the_file_shown(self):
+        self.open_demo("demo.d10")
+        broken_midi = os.path.join(self.work, "broken.mid")
+        with open(broken_midi, "wb") as f:
+            f.write(b"MThd\x00\x00")
+        self.browser.open(broken_midi)
+        run = tool("tone", "broken.mid", "1", cwd=self.work)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         run.stderr.decode().strip().removeprefix("tonalyx-cli: "))
+        self.assertEqual(self.driver.find_element(By.ID, "fileName").get_attribute("textContent"), "")
+        # An extension no kind has: the viewer's message for a file it is handed.
+        unknown = os.path.join(self.work, "notes.txt")
+        with open(unknown, "wb") as f:
+            f.write(b"hello")
+        self.browser.open(unknown)
+        message = self.driver.find_element(By.ID, "message").text
+        self.assertIn('"notes.txt"', message)
+        self.assertIn(".lib", message)
+
+    def test_navigation_and_calculator_follow_the_tool(self):
+        self.open_demo("demo.snd")
+        number = self.driver.find_element(By.ID, "PNum")
+        self.browser.click("btnPlus")
+        self.assertEqual(number.get_attribute("value"), "2")
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.PAGE_DOWN)
+        self.assertEqual(number.get_attribute("value"), "3")
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.PAGE_UP)
+        number.send_keys(Keys.BACKSPACE, "64")
+        self.assertEqual(number.get_attribute("value"), "64")
+        self.browser.click("btnPlus")  # stops at the last tone
+        self.assertEqual(number.get_attribute("value"), "64")
+        run = tool("tone", "demo.snd", "64", "--json", cwd=self.work)
+        expected = json.loads(run.stdout)
+        self.assertEqual(self.browser.fields()["TName"]["text"], expected["fields"]["TName"]["text"])
+        number.send_keys(Keys.BACKSPACE, Keys.BACKSPACE, "65")  # past the bank's last tone
+        self.assertEqual(number.get_attribute("value"), "1")
+        self.assertIn("64", self.driver.find_element(By.ID, "message").text)
+        calculator = self.driver.find_element(By.ID, "RNum")
+        calculator.send_keys("64")
+        self.assertEqual(self.driver.find_element(By.ID, "StAdr").text, "%X" % expected["address"])
+
+    def test_sysex_file_shows_its_report(self):
+        self.open_demo("demo.syx")
+        report = self.driver.find_element(By.ID, "sysexReport").get_attribute("textContent").split("\n")
+        run = tool("info", "demo.syx", cwd=self.work)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(report, [line.removeprefix("  ") for line in run.stdout.decode().rstrip("\n").split("\n")[1:]])
+
+    def test_zz_no_request_leaves_the_page_folder(self):
+        # Named to run last, after every other test has clicked through the page.
+        page = urllib.parse.urlparse("file://" + PAGE_DIR + "/")
+        for url in self.browser.requests():
+            parsed = urllib.parse.urlparse(url)
+            if parsed.scheme in ("data", "blob"):
+                continue
+            self.assertEqual(parsed.scheme, "file", url)
+            self.assertTrue(parsed.path.startswith(page.path), "a request outside the page's folder: " + url)
+
+
+class SpeedFigures(unittest.TestCase):
+    """The three figures, printed for the reader; the test holds them to nothing."""
+
+    def test_speed(self):
+        browser = Browser()
+        work = tempfile.mkdtemp(prefix="tonalyx-speed-")
+        try:
+            damaged = os.path.join(work, "damaged.lib")
+            with open(damaged, "wb") as f:
+                for tone in range(1000):
+                    f.write(b"Damaged %02d" % (tone % 100) + b"\xff" * 246)
+            demo = os.path.join(work, "demo.lib")
+            shutil.copy(os.path.join(DEMO_DIR, "demo.lib"), demo)
+
+            started = time.perf_counter()
+            browser.load()
+            browser.open(demo)
+            load_ms = (time.perf_counter() - started) * 1000
+            page_ms = browser.driver.execute_script("return window.tonalyxTimings.firstTone")
+            step_ms = browser.driver.execute_script("""
+                const plus = document.getElementById('btnPlus'), times = [];
+                for (let i = 0; i < 100; ++i) {
+                  const t = performance.now();
+                  plus.click();
+                  document.body.offsetHeight;
+                  times.push(performance.now() - t);
+                }
+                times.sort((a, b) => a - b);
+                return times[50];""")
+            browser.open(damaged)
+            browser.click("btnErrCheck")
+            browser.wait_for(lambda d: d.find_element(By.ID, "checkSummary").text, "the check of the damaged library")
+            timings = browser.driver.execute_script("return window.tonalyxTimings")
+            lines = browser.driver.execute_script("return document.getElementById('checkSpacer').style.height")
+            print("\npage load to the first tone shown: %.0f ms in the page (%.0f ms as the test saw it)"
+                  % (page_ms, load_ms))
+            print("a tone change (median of 100): %.2f ms" % step_ms)
+            print("the check of a damaged library: %.0f ms (list height %s)" % (timings["check"], lines))
+            self.assertTrue(browser.driver.find_element(By.ID, "checkSummary").text)
+            if os.environ.get("TONALYX_WEB_SCREENSHOT"):
+                browser.open(demo)
+                browser.driver.execute_script("window.scrollTo(0, 0)")
+                browser.driver.save_screenshot(os.environ["TONALYX_WEB_SCREENSHOT"])
+        finally:
+            browser.quit()
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if PAGE_DIR is None:
+        sys.exit("usage: test_page.py PAGE_DIR TONALYX_CLI DEMO_DIR")
+    for path in (os.path.join(PAGE_DIR, "index.html"), CLI, DEMO_DIR):
+        if not os.path.exists(path):
+            sys.exit("missing %s: build the page (make web) and the tool (make) first" % path)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,336 @@
+#include "web/WebViewer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <variant>
+
+#include "cli/SavedText.h"
+#include "lists/ListFile.h"
+#include "lists/PatchList.h"
+#include "lists/SoundList.h"
+#include "sound/FileRead.h"
+#include "sound/FileToOpen.h"
+#include "sound/FileWrite.h"
+#include "sound/Latin1.h"
+#include "sound/SoundFileLoad.h"
+#include "sound/ToneParameterTable.h"
+#include "viewer/EnvelopeSvg.h"
+#include "viewer/Navigation.h"
+#include "viewer/ToneEnvelopes.h"
+
+namespace {
+
+// The picked file lies here, in the page's own memory, only while it is
+// read: the loader takes a path, and messages name the file as the user
+// knows it because it is opened by its bare name from this folder.
+constexpr const char* kPickedFolder = "/picked";
+
+// The desktop viewer's parameter grid, row by row; -1 is an empty cell.
+constexpr int kGridColumns = 7;
+constexpr int kGridRows = 8;
+constexpr int kGrid[kGridRows][kGridColumns] = {
+    {0x00, 0x08, 0x0F, 0x17, 0x1F, 0x29, 0x31},
+    {0x01, 0x09, 0x10, 0x18, 0x20, 0x2A, 0x32},
+    {0x02, 0x0A, 0x11, 0x19, 0x21, 0x2B, 0x33},
+    {0x03, 0x0B, 0x13, 0x1A, 0x22, 0x2C, 0x35},
+    {0x04, 0x0C, -1, 0x1B, 0x24, 0x2D, 0x36},
+    {0x05, 0x0D, 0x14, 0x1C, 0x25, 0x2E, 0x37},
+    {0x06, 0x0E, 0x15, 0x1D, 0x26, 0x2F, 0x39},
+    {0x07, -1, 0x16, 0x1E, 0x28, 0x30, -1},
+};
+
+std::string ShownText(std::string_view latin1) { return Latin1ToUtf8(BlankControlBytes(latin1)); }
+
+std::vector<std::string> ShownLines(const std::vector<std::string>& latin1Lines)
+{
+    std::vector<std::string> lines;
+    lines.reserve(latin1Lines.size());
+    for (const std::string& line : latin1Lines) lines.push_back(ShownText(line));
+    return lines;
+}
+
+std::string AcceptedExtensions()
+{
+    std::string accept;
+    for (int n = 1; const auto kind = KindFromNumber(n); ++n) {
+        const SoundFileKindData& data = KindData(*kind);
+        for (const std::string_view extension : {data.extension, data.otherExtension}) {
+            if (extension.empty()) continue;
+            accept += (accept.empty() ? "." : ",.") + std::string(extension);
+        }
+    }
+    return accept;
+}
+
+}  // namespace
+
+const WebPageTexts& PageTexts()
+{
+    static const WebPageTexts texts{
+        .title = "Tonalyx",
+        .privacy = "Your file stays on this computer: the page reads it here and sends nothing anywhere.",
+        .openCaption = "Open a sound file",
+        .dropHint = "or drop one on the page",
+        .accept = AcceptedExtensions(),
+        .tonePanel = "D-20 Tone parameters",
+        .commonSection = "Common parameters:",
+        .nameCaption = "Name",
+        .structureCaption = "Structure of partials",
+        .structureHeads = {"1/2", "3/4"},
+        .muteCaption = "Partial mute",
+        .envModeCaption = "ENV Mode",
+        .partialSection = "Partial parameters:",
+        .partialCaption = "Partial number:",
+        .checkingSumCaption = "CHECKING SUM",
+        .semanticSection = "Semantic:",
+        .envelopesSection = "Envelopes",
+        .scrollingSection = "Tones Scrolling",
+        .minus = "-",
+        .plus = "+",
+        .toneNumberCaption = "Tone Number",
+        .calculatorSection = "Calculations",
+        .startAddressCaption = "Start HEX address",
+        .soundListButton = "Show sound list",
+        .patchListButton = "Show patch list",
+        .downloadList = "Download",
+        .downloadErrors = "Save Errors To File",
+        .sysexSection = "SysEx file",
+    };
+    return texts;
+}
+
+std::vector<std::vector<WebGridCell>> ParameterGrid()
+{
+    std::vector<std::vector<WebGridCell>> grid(kGridRows);
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            const int place = kGrid[row][column];
+            WebGridCell cell;
+            if (place >= 0) {
+                const ParamRow& param = PartialRow(place);
+                cell = {place, std::string(param.caption), std::string(PartialFieldName(place))};
+            }
+            grid[static_cast<std::size_t>(row)].push_back(std::move(cell));
+        }
+    }
+    grid.back().back() = {-1, std::string(PageTexts().checkingSumCaption), "Edit2"};
+    return grid;
+}
+
+bool ShownInCapitals(std::string_view field)
+{
+    return field == "PaS1" || field == "PaS2" || field == "EMode" || field.starts_with("EditS");
+}
+
+WebViewer::WebViewer() { AddBuiltInVocabulary(vocabulary_); }
+
+std::string WebViewer::Open(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    // A browser hands over a bare name; anything else is cut to its last part.
+    const std::string fileName(FileNameOf(name));
+    std::error_code failed;
+    std::filesystem::create_directories(kPickedFolder, failed);
+    std::filesystem::current_path(kPickedFolder, failed);
+    {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string message;
+    const auto decided = DecideFileToOpen(fileName);
+    if (const auto* refused = std::get_if<FileRefused>(&decided)) {
+        message = refused->message;
+    } else {
+        const SoundFileKind kind = std::get<FileToOpen>(decided).kind;
+        LoadedSoundFile loaded = LoadSoundFile(fileName, kind, image_);
+        if (loaded.error) {
+            message = *loaded.error;
+        } else {
+            kind_ = kind;
+            name_ = fileName;
+            sysex_ = std::move(loaded.sysex);
+            tone_ = 1;
+            partial_ = 0;
+            check_ = {};
+            checkLineStarts_.clear();
+        }
+    }
+    std::filesystem::remove(fileName, failed);
+    return message;
+}
+
+std::string WebViewer::FileCaption() const { return std::string(KindData(kind_).fileLabel); }
+
+std::string WebViewer::IntegrityBadge() const { return sysex_ ? ::IntegrityBadge(sysex_->integrity) : std::string(); }
+
+std::string WebViewer::CheckCaption() const { return std::string(KindData(kind_).checkCaption); }
+
+std::vector<std::string> WebViewer::SysexReport() const
+{
+    return sysex_ ? IntegrityReportLines(sysex_->integrity) : std::vector<std::string>();
+}
+
+ToneInputs WebViewer::Inputs() const { return {kind_, KindData(kind_).dataOffset, tone_, partial_}; }
+
+WebTone WebViewer::Tone() const
+{
+    WebTone tone;
+    tone.tone = tone_;
+    tone.partial = partial_ + 1;
+    if (!HasFile()) return tone;
+    const ToneInputs inputs = Inputs();
+    const ToneView view = BuildToneView(image_, inputs, vocabulary_);
+    tone.fields.reserve(view.fields.size());
+    for (const ToneField& field : view.fields) {
+        WebField shown{std::string(field.name), std::nullopt, field.color};
+        if (field.text) shown.text = ShownText(*field.text);
+        tone.fields.push_back(std::move(shown));
+    }
+    tone.envelopeSvg = FormatEnvelopeSvg(ShownEnvelopePicture(image_, inputs));
+    return tone;
+}
+
+WebStep WebViewer::ChoosePartial(int partial)
+{
+    if (!HasFile() || partial < 1 || partial > kPartialCount) return {};
+    partial_ = partial - 1;
+    return {.message = {}, .toneText = std::nullopt, .shown = true};
+}
+
+std::optional<std::int64_t> WebViewer::ReadTone(const std::string& text, std::string& message) const
+{
+    const auto number = ReadWholeNumber(text);
+    if (!number) message = NotAWholeNumberMessage(text);
+    return number;
+}
+
+WebStep WebViewer::Plus(const std::string& toneText)
+{
+    WebStep step;
+    if (!HasFile()) return step;
+    const auto number = ReadTone(toneText, step.message);
+    if (!number) return step;
+    tone_ = ToneAfterPlus(kind_, *number);
+    step.toneText = std::to_string(tone_);
+    step.shown = true;
+    return step;
+}
+
+WebStep WebViewer::Minus(const std::string& toneText)
+{
+    WebStep step;
+    if (!HasFile()) return step;
+    const auto number = ReadTone(toneText, step.message);
+    if (!number) return step;
+    tone_ = ToneAfterMinus(*number);
+    step.toneText = std::to_string(tone_);
+    step.shown = true;
+    return step;
+}
+
+WebStep WebViewer::TypeTone(const std::string& toneText)
+{
+    WebStep step;
+    // Emptied to type another number: nothing to say until one is typed.
+    if (!HasFile() || toneText.empty()) return step;
+    const auto number = ReadTone(toneText, step.message);
+    if (!number) return step;
+    tone_ = *number;
+    const auto highest = HighestToneNumber(kind_);
+    if (highest && tone_ > *highest) {
+        step.message = std::string(ToneLimitMessage(kind_));
+        tone_ = 1;
+        step.toneText = "1";
+    }
+    step.shown = true;
+    return step;
+}
+
+WebCalculation WebViewer::Calculate(const std::string& toneText) const
+{
+    WebCalculation calculation;
+    if (!HasFile() || toneText.empty()) return calculation;
+    const auto number = ReadTone(toneText, calculation.message);
+    if (!number) return calculation;
+    const CalculatorResult result =
+        CalculateStartAddress(kind_, KindData(kind_).dataOffset, *number, sysex_ ? &*sysex_ : nullptr);
+    switch (result.action) {
+    case CalculatorResult::Action::ShowAddress:
+        calculation.address = result.address;
+        break;
+    case CalculatorResult::Action::TooHigh:
+        calculation.message = std::string(ToneLimitMessage(kind_));
+        calculation.cleared = true;
+        break;
+    case CalculatorResult::Action::Nothing:
+        break;
+    }
+    return calculation;
+}
+
+WebList WebViewer::SoundList() const
+{
+    WebList list;
+    if (!HasFile()) return list;
+    const std::vector<std::string> lines =
+        BuildSoundList(image_, kind_, KindData(kind_).dataOffset, Utf8ToLatin1(name_));
+    list.lines = ShownLines(lines);
+    list.fileName = ListFileName(name_, false);
+    list.bytes = SavedTextBytes(JoinWithCrLf(lines), name_);
+    return list;
+}
+
+WebList WebViewer::PatchList() const
+{
+    WebList list;
+    if (!HasFile()) return list;
+    if (const auto refused = NoPatchListReason(kind_, sysex_ ? &sysex_->integrity : nullptr)) {
+        list.message = *refused;
+        return list;
+    }
+    const std::vector<std::string> lines = BuildPatchList(image_, kind_, Utf8ToLatin1(name_));
+    list.lines = ShownLines(lines);
+    list.fileName = ListFileName(name_, true);
+    list.bytes = SavedTextBytes(JoinWithCrLf(lines), name_);
+    return list;
+}
+
+WebCheck WebViewer::Check()
+{
+    WebCheck check;
+    if (!HasFile()) return check;
+    check_ = RunErrorCheck(image_, PlanErrorCheck(kind_, sysex_ ? &sysex_->integrity : nullptr));
+    // Where each line starts, so that the page can show any stretch of a
+    // damaged library's 650,000 lines without taking them all at once.
+    checkLineStarts_.clear();
+    checkLineStarts_.reserve(static_cast<std::size_t>(std::count(check_.Text.begin(), check_.Text.end(), '\n')));
+    for (std::size_t at = 0; at < check_.Text.size(); at = check_.Text.find('\n', at) + 1)
+        checkLineStarts_.push_back(at);
+    check.header = ErrorListHeader(name_);
+    check.summary = ErrorCheckSummary(kind_, name_, check_.ErrorCount).value_or("");
+    check.errorCount = check_.ErrorCount;
+    check.lineCount = static_cast<std::int64_t>(checkLineStarts_.size());
+    check.fileName = ErrorFileName(name_);
+    return check;
+}
+
+std::vector<std::string> WebViewer::CheckLines(std::int64_t first, std::int64_t count) const
+{
+    std::vector<std::string> lines;
+    const auto total = static_cast<std::int64_t>(checkLineStarts_.size());
+    first = std::clamp<std::int64_t>(first, 0, total);
+    const std::int64_t last = std::clamp<std::int64_t>(first + std::max<std::int64_t>(count, 0), first, total);
+    for (std::int64_t i = first; i < last; ++i) {
+        const std::size_t start = checkLineStarts_[static_cast<std::size_t>(i)];
+        const std::size_t end = check_.Text.find('\n', start);
+        lines.push_back(Latin1ToUtf8(std::string_view(check_.Text).substr(start, end - start)));
+    }
+    return lines;
+}
+
+std::string WebViewer::CheckFileBytes() const
+{
+    if (!HasFile()) return {};
+    return SavedTextBytes(ErrorFileText(Utf8ToLatin1(name_), check_), name_);
+}

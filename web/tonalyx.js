@@ -1,0 +1,239 @@
+// The page's script: it builds the panel from the layout the core hands over
+// and passes every click, key and typed number to the core. It decides no
+// text, value, colour or file name of its own.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const make = (tag, attributes, text) => {
+    const element = document.createElement(tag);
+    Object.assign(element, attributes || {});
+    if (text !== undefined) element.textContent = text;
+    return element;
+  };
+
+  // Set by the tests: the moments the page finished its steps, in ms since navigation start.
+  const timings = (window.tonalyxTimings = {});
+
+  createTonalyxCore().then((core) => {
+    const texts = core.pageTexts();
+    const fields = {};
+
+    function field(name) {
+      const element = make('span', { id: name, className: 'field' });
+      if (texts.capitals.includes(name)) element.classList.add('capitals');
+      fields[name] = element;
+      return element;
+    }
+    function stack(head, body) {
+      const box = make('span', { className: 'stack' });
+      box.append(make('span', {}, head), body);
+      return box;
+    }
+    function showMessage(text) {
+      $('message').textContent = text;
+      $('message').hidden = !text;
+    }
+
+    // ---- the panel, once ----
+    document.title = texts.title;
+    $('title').textContent = texts.title + ' ' + texts.version;
+    $('openCaption').textContent = texts.openCaption;
+    $('dropHint').textContent = texts.dropHint;
+    $('privacy').textContent = texts.privacy;
+    $('picker').accept = texts.accept;
+    $('tonePanelTitle').textContent = texts.tonePanel;
+    $('envelopesTitle').textContent = texts.envelopesSection;
+    $('sysexTitle').textContent = texts.sysexSection;
+    $('listDownload').textContent = texts.downloadList;
+    $('checkDownload').textContent = texts.downloadErrors;
+
+    $('common').append(make('span', { className: 'section' }, texts.commonSection),
+      make('span', {}, texts.nameCaption), field('TName'),
+      make('span', {}, texts.structureCaption),
+      stack(texts.structureHeads[0], field('PaS1')), stack(texts.structureHeads[1], field('PaS2')),
+      make('span', {}, texts.muteCaption));
+    for (let k = 1; k <= 4; ++k) $('common').append(stack(String(k), field('Mute' + k)));
+    $('common').append(make('span', {}, texts.envModeCaption), field('EMode'));
+
+    const partialButtons = [];
+    $('partialRow').append(make('span', { className: 'section' }, texts.partialSection),
+      make('span', {}, texts.partialCaption));
+    for (let k = 1; k <= 4; ++k) {
+      const button = make('button', { id: 'rbPart' + k }, String(k));
+      button.addEventListener('click', () => step(core.choosePartial(k)));
+      partialButtons.push(button);
+      $('partialRow').append(button);
+    }
+
+    for (const row of texts.grid) {
+      for (const cell of row) {
+        $('grid').append(make('span', { className: 'caption' }, cell.caption),
+          cell.field ? field(cell.field) : make('span'));
+      }
+    }
+
+    $('semantic').append(make('span', { className: 'section' }, texts.semanticSection));
+    for (let s = 1; s <= 8; ++s) $('semantic').append(field('EditS' + s));
+
+    const soundListButton = make('button', { id: 'btnShowList' }, texts.soundListButton);
+    const patchListButton = make('button', { id: 'btnShowPatch' }, texts.patchListButton);
+    const checkButton = make('button', { id: 'btnErrCheck' });
+    $('actions').append(soundListButton, patchListButton, checkButton);
+
+    const minus = make('button', { id: 'btnMin' }, texts.minus);
+    const plus = make('button', { id: 'btnPlus' }, texts.plus);
+    const toneNumber = make('input', { id: 'PNum', inputMode: 'numeric' });
+    $('scrolling').append(make('h3', {}, texts.scrollingSection), minus, ' ',
+      stack(texts.toneNumberCaption, toneNumber), ' ', plus);
+
+    const calculatorNumber = make('input', { id: 'RNum', inputMode: 'numeric' });
+    const startAddress = make('span', { id: 'StAdr', className: 'field' });
+    $('calculator').append(make('h3', {}, texts.calculatorSection),
+      stack(texts.toneNumberCaption, calculatorNumber), ' ', stack(texts.startAddressCaption, startAddress));
+
+    // ---- showing what the core worked out ----
+    function paint(tone) {
+      for (const [name, value] of Object.entries(tone.fields)) {
+        const element = fields[name];
+        if (!element) continue;
+        if (value.text !== null) element.textContent = value.text;
+        if (value.color !== null) {
+          element.classList.toggle('red', value.color === 'red');
+          element.classList.toggle('black', value.color === 'black');
+        }
+      }
+      partialButtons.forEach((button, k) => button.classList.toggle('chosen', k + 1 === tone.partial));
+      const svg = new DOMParser().parseFromString(tone.envelopeSvg, 'image/svg+xml').documentElement;
+      $('envelopePicture').replaceChildren(document.importNode(svg, true));
+    }
+    function step(answer) {
+      showMessage(answer.message);
+      if (answer.toneText !== null) toneNumber.value = answer.toneText;
+      if (answer.tone !== null) paint(answer.tone);
+    }
+
+    minus.addEventListener('click', () => step(core.minus(toneNumber.value)));
+    plus.addEventListener('click', () => step(core.plus(toneNumber.value)));
+    toneNumber.addEventListener('input', () => {
+      toneNumber.value = toneNumber.value.replace(/[^0-9]/g, '');
+      step(core.typeTone(toneNumber.value));
+    });
+    calculatorNumber.addEventListener('input', () => {
+      calculatorNumber.value = calculatorNumber.value.replace(/[^0-9]/g, '');
+      const answer = core.calculate(calculatorNumber.value);
+      showMessage(answer.message);
+      if (answer.address !== null) startAddress.textContent = answer.address;
+      if (answer.cleared) {
+        calculatorNumber.value = '';
+        startAddress.textContent = '';
+      }
+    });
+    document.addEventListener('keydown', (event) => {
+      if ($('viewer').hidden || event.target === calculatorNumber) return;
+      if (event.key === 'PageUp') minus.click();
+      else if (event.key === 'PageDown') plus.click();
+      else return;
+      event.preventDefault();
+    });
+
+    // ---- lists and the check ----
+    function download(fileName, bytes) {
+      const link = make('a', { download: fileName, href: URL.createObjectURL(new Blob([bytes])) });
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }
+    function showList(list) {
+      showMessage(list.message);
+      $('list').hidden = !!list.message;
+      if (list.message) return;
+      $('listLines').textContent = list.lines.join('\n');
+      $('listDownload').onclick = () => download(list.fileName, list.bytes);
+    }
+    soundListButton.addEventListener('click', () => showList(core.soundList()));
+    patchListButton.addEventListener('click', () => showList(core.patchList()));
+
+    // A damaged library's check runs to 650,000 lines: only those in view are asked for.
+    const checkBox = $('checkLines');
+    const checkWindow = $('checkWindow');
+    let checkLineCount = 0;
+    let checkHeader = [];
+    function lineHeight() { return parseFloat(getComputedStyle(checkWindow).lineHeight) || 16; }
+    function drawCheckLines() {
+      const height = lineHeight();
+      const total = checkHeader.length + checkLineCount;
+      const first = Math.max(0, Math.floor(checkBox.scrollTop / height) - 5);
+      const count = Math.ceil(checkBox.clientHeight / height) + 10;
+      const lines = [];
+      for (let i = first; i < Math.min(first + count, checkHeader.length); ++i) lines.push(checkHeader[i]);
+      const from = Math.max(0, first - checkHeader.length);
+      const upTo = Math.min(first + count, total) - checkHeader.length;
+      if (upTo > from) lines.push(...core.checkLines(from, upTo - from));
+      checkWindow.style.top = first * height + 'px';
+      checkWindow.textContent = lines.join('\n');
+    }
+    checkBox.addEventListener('scroll', drawCheckLines);
+    checkButton.addEventListener('click', () => {
+      const started = performance.now();
+      const check = core.check();
+      checkHeader = [check.header, ''];
+      checkLineCount = check.lineCount;
+      $('check').hidden = false;
+      $('checkSpacer').style.height = (checkHeader.length + checkLineCount) * lineHeight() + 'px';
+      checkBox.scrollTop = 0;
+      drawCheckLines();
+      $('checkSummary').textContent = check.summary;
+      $('checkDownload').hidden = check.errorCount === 0;
+      $('checkDownload').onclick = () => download(check.fileName, core.checkFileBytes());
+      timings.check = performance.now() - started;
+    });
+
+    // ---- opening a file ----
+    function open(file) {
+      const started = performance.now();
+      file.arrayBuffer().then((buffer) => {
+        const opened = core.openFile(file.name, new Uint8Array(buffer));
+        showMessage(opened.message);
+        if (opened.message) return;
+        $('viewer').hidden = false;
+        // A new file starts on an empty panel: a field its kind leaves alone shows nothing.
+        for (const element of Object.values(fields)) {
+          element.textContent = '';
+          element.classList.remove('red', 'black');
+        }
+        $('list').hidden = true;
+        $('check').hidden = true;
+        $('fileCaption').textContent = opened.fileCaption;
+        $('fileName').textContent = opened.fileName;
+        $('badge').textContent = opened.badge;
+        checkButton.textContent = opened.checkCaption;
+        $('sysex').hidden = opened.sysexReport.length === 0;
+        $('sysexReport').textContent = opened.sysexReport.join('\n');
+        calculatorNumber.value = '';
+        startAddress.textContent = '';
+        toneNumber.value = '1';
+        step(core.typeTone('1'));
+        timings.opened = performance.now() - started;
+        timings.firstTone = timings.firstTone || performance.now();
+      });
+    }
+    $('picker').addEventListener('change', () => {
+      if ($('picker').files.length) open($('picker').files[0]);
+      $('picker').value = '';
+    });
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    document.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('dragging');
+      if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+    });
+    timings.ready = performance.now();
+    document.body.dataset.ready = 'true';
+  });
+})();
