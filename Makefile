@@ -5,6 +5,9 @@
 BUILD_DIR  ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra CMake settings for every build folder; CI passes
+# CMAKE_ARGS=-DTONALYX_WARNINGS_AS_ERRORS=ON.
+CMAKE_ARGS ?=
 
 # poppler-utils: the tests read printed lists back from PDF files; libexpat1-dev:
 # they parse the SVG pictures as XML.
@@ -32,7 +35,7 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
 
@@ -132,3 +135,13 @@ fuzz:
 	  -DTONALYX_BUILD_FUZZERS=ON -DTONALYX_BUILD_GUI=OFF -DTONALYX_BUILD_TESTS=OFF -DTONALYX_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# clang-tidy over every source file of our own, with the checks .clang-tidy
+# names, through the compile commands the build folder records; any finding
+# fails the run.
+TIDY_PACKAGES := clang-tidy
+.PHONY: tidy
+tidy: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TIDY_PACKAGES)"
+	git ls-files '*.cpp' | grep -v -E '^(fuzz|web)/' | \
+	  xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet --warnings-as-errors='*'
