@@ -16,7 +16,10 @@ void LoadWindowFonts()
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+    // Not Wine's tahomabd.ttf: it registers as Tahoma Bold but its outlines
+    // keep the regular stroke, so every "bold" Tahoma caption drew thin.
+    // Without it Qt emboldens the regular face, which reads as bold.
+    for (const char* file : {"tahoma.ttf", "ms_sans_serif.ttf"}) {
         const QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
         if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
     }

@@ -1,3 +1,6 @@
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -86,6 +89,57 @@ TEST_F(ListWindowTest, StartsHiddenWithItsControlsInPlace)
     EXPECT_EQ(Caption("btnSaveList"), "Save sound list");
     EXPECT_EQ(Caption("btnPrintList"), "Print sound list");
     EXPECT_EQ(Caption("btnClose"), "Close");
+}
+
+namespace {
+
+// The mean length of the horizontal runs of dark pixels: the stroke width of
+// the text drawn in the picture.
+double StrokeWidth(const QImage& picture)
+{
+    long runs = 0;
+    long dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool inRun = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool isDark = qGray(picture.pixel(x, y)) < 110;
+            if (isDark) ++dark;
+            if (isDark && !inRun) ++runs;
+            inRun = isDark;
+        }
+    }
+    return runs > 0 ? double(dark) / double(runs) : 0.0;
+}
+
+}  // namespace
+
+// The captions must read bold as drawn, not only in the font asked for: a
+// bold face whose outlines keep the regular stroke once passed the font
+// check and drew thin.
+TEST_F(ListWindowTest, ButtonCaptionsDrawInBoldStrokes)
+{
+    for (const char* name : {"btnSaveList", "btnPrintList", "btnClose"}) {
+        auto* button = FindInList<QPushButton>(name);
+        EXPECT_EQ(QFontInfo(button->font()).family(), "Tahoma") << name;
+        EXPECT_EQ(button->font().pixelSize(), 16) << name;
+        QFont regular = button->font();
+        regular.setBold(false);
+        const auto drawn = [&](const QFont& font) {
+            QImage picture(161, 30, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(picture.rect(), Qt::AlignCenter, button->text());
+            return picture;
+        };
+        const double bold = StrokeWidth(drawn(button->font()));
+        const double thin = StrokeWidth(drawn(regular));
+        EXPECT_GT(bold, thin * 1.25) << name << ": bold " << bold << " px, regular " << thin << " px";
+        // And the button itself paints its caption that way.
+        const double painted = StrokeWidth(button->grab().toImage().copy(10, 10, 141, 36));
+        EXPECT_GT(painted, thin * 1.25) << name << ": painted " << painted << " px";
+    }
 }
 
 TEST_F(ListWindowTest, SoundListOfALibraryFillsTheWindowCentred)
