@@ -83,16 +83,6 @@ const Steps& WalkSteps()
     return steps;
 }
 
-int DigitCount(std::uint32_t value)
-{
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
-}
-
 char* PutDecimal(char* out, std::uint32_t value)
 {
     char digits[10];

@@ -544,7 +544,7 @@ TEST_F(ViewerCalculator, ZeroLeavesTheAddressAloneAndASysExBankGivesItsTonesPlac
     Type("RNum", "2");
     EXPECT_EQ(Text("StAdr"), "112");
     Type("RNum", "3");
-    EXPECT_EQ(Text("StAdr"), "not held");  // shown in capitals
+    EXPECT_EQ(Text("StAdr"), "NOT HELD");
     EXPECT_TRUE(prompts.messages.empty());
 }
 

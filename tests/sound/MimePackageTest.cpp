@@ -19,7 +19,7 @@ TEST(MimePackage, HasOneGlobForEveryExtensionOfTheKindTableAndNoOther)
     const std::string xml = text.str();
 
     std::multiset<std::string> globs;
-    const std::regex glob(R"(<glob pattern="\*\.([^"]*)")");
+    const std::regex glob(R"re(<glob pattern="\*\.([^"]*)")re");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), glob); it != std::sregex_iterator(); ++it)
         globs.insert((*it)[1]);
 

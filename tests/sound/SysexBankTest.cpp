@@ -194,22 +194,26 @@ TEST(SysexBank, ReportsDamageLaysBadChecksumsAndLeavesCutMessagesOut)
     EXPECT_EQ(IntegrityBadge(integrity), "read by address, 2 integrity faults");
 }
 
-TEST(SysexBank, FilesWithoutDFamilyMemoryAreReadAsTheyStand)
+TEST(SysexBank, FilesWithoutDFamilyMessagesAreReadAsTheyStandAndOtherMemoryByAddress)
 {
     const std::vector<std::uint8_t> noMessages = [] {
         std::vector<std::uint8_t> bytes(30000);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 0xF0);
         return bytes;
     }();
-    const std::vector<std::uint8_t> otherMemory =
-        SysexDump().DataSets(MakeAddress(0x10, 0, 0), std::vector<std::uint8_t>(30000, 0x7F), 256).Bytes();
+    const Read asItStands = ReadBytes(noMessages);
+    EXPECT_EQ(asItStands.result.integrity.readBy, SysexReadBy::Layout);
+    EXPECT_EQ(IntegrityBadge(asItStands.result.integrity), "");
+    EXPECT_TRUE(std::equal(noMessages.begin(), noMessages.end(), asItStands.image->Bytes().begin()));
+    EXPECT_FALSE(HoldsNoTones(asItStands.result.integrity));
 
-    for (const auto* bytes : {&noMessages, &otherMemory}) {
-        const Read read = ReadBytes(*bytes);
-        EXPECT_EQ(read.result.integrity.readBy, SysexReadBy::Layout);
-        EXPECT_EQ(IntegrityBadge(read.result.integrity), "");
-        EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), read.image->Bytes().begin()));
-    }
+    // Memory that is neither tones nor patches holds no tone to show.
+    const Read other = ReadBytes(
+        SysexDump().DataSets(MakeAddress(0x10, 0, 0), std::vector<std::uint8_t>(30000, 0x7F), 256).Bytes());
+    EXPECT_EQ(other.result.integrity.readBy, SysexReadBy::Address);
+    EXPECT_EQ(other.result.integrity.tones, 0);
+    EXPECT_EQ(other.result.integrity.patches, 0);
+    EXPECT_TRUE(HoldsNoTones(other.result.integrity));
     EXPECT_EQ(ReadBytes(noMessages).result.integrity.skippedBytes, 30000u);
 }
 
