@@ -51,7 +51,7 @@ void BM_RunErrorCheckAllDamaged(benchmark::State& state)
 {
     const auto image = AllDamagedImage();
     for (auto _ : state) {
-        const ErrorCheckResult result = RunErrorCheck(*image, 1000, 0);
+        const ErrorCheckResult result = RunErrorCheck(*image, PlanErrorCheck(SoundFileKind::Library, nullptr));
         if (result.ErrorCount != 216000) state.SkipWithError("not every rule failed");
         benchmark::DoNotOptimize(result.Text.data());
     }
@@ -62,7 +62,7 @@ void BM_RunErrorCheckAllValid(benchmark::State& state)
 {
     const auto image = AllValidImage();
     for (auto _ : state) {
-        const ErrorCheckResult result = RunErrorCheck(*image, 1000, 0);
+        const ErrorCheckResult result = RunErrorCheck(*image, PlanErrorCheck(SoundFileKind::Library, nullptr));
         if (result.ErrorCount != 0) state.SkipWithError("a valid tone failed");
         benchmark::DoNotOptimize(result.Text.data());
     }
@@ -71,7 +71,7 @@ BENCHMARK(BM_RunErrorCheckAllValid)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveAllDamagedErrorList(benchmark::State& state)
 {
-    const ErrorCheckResult result = RunErrorCheck(*AllDamagedImage(), 1000, 0);
+    const ErrorCheckResult result = RunErrorCheck(*AllDamagedImage(), PlanErrorCheck(SoundFileKind::Library, nullptr));
     TempDir dir;
     const std::string path = (dir.Path() / ErrorFileName("damaged.lib")).string();
     for (auto _ : state) {

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> ShuffledDump()
     const BankMemory memory;
     SysexDump dump;
     dump.DataSets(MakeAddress(0x10, 0, 0), std::vector<std::uint8_t>(40000, 0x22), 128);
-    for (int n = 64; n >= 1; --n) dump.DataSets(kTimbreMemory + (n - 1) * 256, memory.ToneData(n), 128);
-    dump.DataSets(kPatchMemory, memory.Patches(), 128);
+    for (int n = 64; n >= 1; --n) dump.DataSets(kToneMemory.start + (n - 1) * 256, memory.ToneData(n), 128);
+    dump.DataSets(kPatchMemory.start, memory.Patches(), 128);
     std::vector<std::uint8_t> bytes = dump.Bytes();
     bytes.resize(64 * 1024, 0x00);
     return bytes;
@@ -79,7 +79,7 @@ void BM_AMillionTinyMessages(benchmark::State& state)
 {
     SysexDump dump;
     const std::uint8_t data[1] = {0x41};
-    for (int i = 0; i < 1'000'000; ++i) dump.DataSet(kTimbreMemory + static_cast<SevenBitAddress>(i % (64 * 256)), data);
+    for (int i = 0; i < 1'000'000; ++i) dump.DataSet(kToneMemory.start + static_cast<SevenBitAddress>(i % (64 * 256)), data);
     ReadWholeFile(state, dump.Bytes());
 }
 BENCHMARK(BM_AMillionTinyMessages)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sound/FileWrite.h"
+#include "sound/HexDigits.h"
 #include "sound/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
@@ -80,16 +81,6 @@ const Steps& WalkSteps()
 {
     static const Steps steps = MakeSteps();
     return steps;
-}
-
-int DigitCount(std::uint32_t value)
-{
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
 }
 
 char* PutDecimal(char* out, std::uint32_t value)
@@ -203,12 +194,6 @@ void ForEachDamagedTone(const FileImage& image, const CheckPlan& plan, Tone&& to
     }
 }
 
-std::string HexSum(std::uint8_t sum)
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[sum >> 4 & 0xF], kDigits[sum & 0xF]};
-}
-
 // The entries of a dump's transfer faults, shaped as the tones' entries are:
 // what and where, then in parentheses what is wrong, then the empty line.
 std::string IntegrityEntries(const std::vector<SysexFault>& faults)
@@ -220,13 +205,19 @@ std::string IntegrityEntries(const std::vector<SysexFault>& faults)
                 FormatAddress(fault.address) + ")  has ERROR in transfer\n";
         text += fault.cutShort ? " (Cut short at byte " + std::to_string(fault.offset) + ": ends before its F7)\n"
                                : " (Bad checksum at byte " + std::to_string(fault.offset) + ": sum " +
-                                     HexSum(fault.found) + ", should be " + HexSum(fault.expected) + ")\n";
+                                     HexByte(fault.found) + ", should be " + HexByte(fault.expected) + ")\n";
         text += '\n';
     }
     return text;
 }
 
 }  // namespace
+
+std::optional<std::string> UncheckableReason(const SysexIntegrity* integrity, std::string_view quotedName)
+{
+    if (integrity == nullptr || !HoldsNoTones(*integrity)) return std::nullopt;
+    return "Cannot check " + std::string(quotedName) + ": the file holds no tones";
+}
 
 CheckPlan PlanErrorCheck(SoundFileKind kind, const SysexIntegrity* integrity)
 {
@@ -243,54 +234,6 @@ int ErrorCheckToneCount(SoundFileKind kind)
 {
     const SoundFileKindData& data = KindData(kind);
     return data.checkName.empty() ? 0 : data.toneCount;
-}
-
-ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset)
-{
-    return RunErrorCheck(image, CheckPlan{toneCount, dataOffset, kToneSlotSize, {}});
-}
-
-ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan)
-{
-    // Two walks: the first sizes the text, so the second writes every entry
-    // into one buffer allocated once. A full library of damaged tones gives
-    // some 17 MB of entries.
-    ErrorCheckResult result;
-    const std::string integrity = IntegrityEntries(plan.integrityFaults);
-    const auto faults = static_cast<std::uint32_t>(plan.integrityFaults.size());
-    std::size_t size = integrity.size();
-    std::uint32_t count = faults;
-    std::int64_t lines = 3 * static_cast<std::int64_t>(faults);
-    ForEachDamagedTone(image, plan, [&](std::uint32_t t, const std::uint8_t* tone) {
-        const std::size_t toneLineSize = MakeToneLine(t, tone).size;
-        ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
-            ++count;
-            const bool note = WithNote(step, value);
-            size += static_cast<std::size_t>(DigitCount(count)) + toneLineSize + tail.size() + 1 + step.line.size() + 1 +
-                    (note ? kD110Note.size() + 1 : 0) + 1;
-            lines += note ? 4 : 3;
-        });
-    });
-    if (count == 0) return result;
-
-    result.Text.resize(size);
-    char* out = Put(result.Text.data(), integrity);
-    std::uint32_t number = faults;
-    ForEachDamagedTone(image, plan, [&](std::uint32_t t, const std::uint8_t* tone) {
-        const ToneLine toneLine = MakeToneLine(t, tone);
-        ForEachFailure(tone, [&](std::string_view tail, const RuleStep& step, std::uint8_t value) {
-            out = PutEntry(out, ++number, toneLine, tail, step, value);
-        });
-    });
-    result.ErrorCount = static_cast<std::int32_t>(count);
-    result.LineCount = lines;
-    return result;
-}
-
-ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
-                                  const std::function<void(std::string_view)>& write)
-{
-    return StreamErrorCheck(image, CheckPlan{toneCount, dataOffset, kToneSlotSize, {}}, write);
 }
 
 ErrorCheckCounts StreamErrorCheck(const FileImage& image, const CheckPlan& plan,
@@ -364,4 +307,22 @@ std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& res
         rest.remove_prefix(end + 1);
     }
     return text;
+}
+
+ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan)
+{
+    ErrorCheckResult result;
+    const ErrorCheckCounts counts =
+        StreamErrorCheck(image, plan, [&result](std::string_view piece) { result.Text.append(piece); });
+    result.ErrorCount = counts.ErrorCount;
+    result.LineCount = counts.LineCount;
+    return result;
+}
+
+std::string ErrorLine(std::int32_t errorCount, std::uint32_t toneNumber, const std::uint8_t* tone, int partialIndex)
+{
+    std::string line = std::to_string(errorCount);
+    line += MakeToneLine(toneNumber, tone).View();
+    if (partialIndex >= 0 && partialIndex < kPartialCount) line += kPartialTails[static_cast<std::size_t>(partialIndex)];
+    return line;
 }

@@ -50,32 +50,31 @@ struct CheckPlan {
     std::vector<SysexFault> integrityFaults;
 };
 
+// Why a file as it was read cannot be checked, or nothing when it can: a
+// SysEx dump that holds no tone. `quotedName` names the file in the message.
+std::optional<std::string> UncheckableReason(const SysexIntegrity* integrity, std::string_view quotedName);
+
 // The run for a file of `kind` as it was read; `integrity` for a SysEx bank.
 CheckPlan PlanErrorCheck(SoundFileKind kind, const SysexIntegrity* integrity);
-
-ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan);
-
-// Tests tones 1..toneCount at dataOffset + (t - 1) * 256 against every rule.
-ErrorCheckResult RunErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset);
 
 struct ErrorCheckCounts {
     std::int32_t ErrorCount = 0;
     std::int64_t LineCount = 0;
 };
 
-// The same walk and the same text as RunErrorCheck, handed to `write` in
-// pieces of some 64 KB as it is made, so that a damaged library's 17 MB of
-// entries are never held at once.
-ErrorCheckCounts StreamErrorCheck(const FileImage& image, int toneCount, std::int64_t dataOffset,
-                                  const std::function<void(std::string_view)>& write);
+// The run, its entries handed to `write` in pieces of some 64 KB as they are
+// made, so that a damaged library's 17 MB of entries are never held at once.
 ErrorCheckCounts StreamErrorCheck(const FileImage& image, const CheckPlan& plan,
                                   const std::function<void(std::string_view)>& write);
 
-// One error line: "N. Tone # T (NAME)  has ERROR in Partial P", P being
-// partialCounter + 1; a common rule (partialCounter < 0) ends after
-// "has ERROR". Control characters of the name become blanks.
-std::string ErrorLine(std::int32_t errorCount, std::int32_t toneCounter, std::string_view toneName,
-                      int partialCounter);
+// The same run with its entries held in one text.
+ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan);
+
+// One error line as the run writes it: "N. Tone # T (NAME)  has ERROR in
+// Partial P", P being partialIndex + 1; a common rule (partialIndex < 0)
+// ends after "has ERROR". NAME is the ten name bytes of `tone`, control
+// characters as blanks.
+std::string ErrorLine(std::int32_t errorCount, std::uint32_t toneNumber, const std::uint8_t* tone, int partialIndex);
 
 // "Error(s) in <fileName>:", control characters of the name as blanks.
 std::string ErrorListHeader(std::string_view fileName);

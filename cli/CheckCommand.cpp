@@ -123,6 +123,10 @@ public:
             return;
         }
 
+        if (const auto why = UncheckableReason(sysex ? &sysex->integrity : nullptr, Quoted(path))) {
+            Problem(*why);
+            return;
+        }
         const std::string_view fileName = FileNameOf(path);
         const std::string latin1Name = Utf8ToLatin1(fileName);
         const CheckPlan plan = PlanErrorCheck(kind, sysex ? &sysex->integrity : nullptr);

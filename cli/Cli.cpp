@@ -33,10 +33,11 @@ bool ShouldColor(const std::ostream& out)
 std::string ExtensionList(std::string_view dot)
 {
     std::string list;
-    for (int number = 1; number <= 4; ++number) {
-        if (number > 1) list += number == 4 ? " or " : ", ";
+    const auto kinds = FileKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) list += i + 1 == kinds.size() ? " or " : ", ";
         list += dot;
-        list += KindData(static_cast<SoundFileKind>(number)).extension;
+        list += kinds[i].extension;
     }
     return list;
 }
@@ -154,8 +155,7 @@ constexpr Example kExamples[] = {
 std::string HelpFooter(std::string_view command)
 {
     std::string text = "Kinds (from the file's extension, case-insensitive, or from --kind):\n";
-    for (int number = 1; number <= 4; ++number) {
-        const SoundFileKindData& data = KindData(static_cast<SoundFileKind>(number));
+    for (const SoundFileKindData& data : FileKinds()) {
         std::string name(data.name);
         name.resize(std::max<std::size_t>(name.size(), 24), ' ');
         std::string patterns = "*." + std::string(data.extension);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "sound/HexDigits.h"
 #include "sound/Latin1.h"
 
 #include "shelf/ShelfFile.h"
@@ -81,7 +82,6 @@ std::size_t Utf8SequenceLength(std::string_view text)
 // A quote, a backslash or a control code (below 0x20) as JSON writes it.
 char* WriteJsonEscape(char* to, unsigned char code)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     *to++ = '\\';
     switch (code) {
     case '"': *to++ = '"'; break;
@@ -92,7 +92,7 @@ char* WriteJsonEscape(char* to, unsigned char code)
     case '\r': *to++ = 'r'; break;
     case '\t': *to++ = 't'; break;
     default:
-        for (const char c : {'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]}) *to++ = c;
+        for (const char c : {'u', '0', '0', HexDigit(code >> 4u, true), HexDigit(code, true)}) *to++ = c;
     }
     return to;
 }

@@ -5,6 +5,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ToneSheet.h"
 #include "sound/ToneRecord.h"
+#include "viewer/Navigation.h"
 #include "viewer/SemanticVocabulary.h"
 #include "viewer/ToneView.h"
 
@@ -34,11 +35,14 @@ int RunTone(const Session& session, const GlobalOptions& global, const ToneOptio
     const ToneInputs inputs = ResolveTone(global, options.file, options.tone, options.partial);
     const SemanticVocabulary vocabulary = LoadVocabulary(options.sem);
 
-    const FileImage& image = LoadImage(options.file, inputs.kind);
+    std::optional<SysexBankRead> sysex;
+    const FileImage& image = LoadImage(options.file, inputs.kind, &sysex);
+    const auto place =
+        TonePlaceInFile(inputs.kind, inputs.dataOffset, inputs.toneNumber, sysex ? &*sysex : nullptr);
 
     const ToneView view = BuildToneView(image, inputs, vocabulary);
-    session.out << (options.json ? FormatToneJson(view, inputs)
-                                 : FormatToneSheet(view, inputs, options.file, session.color));
+    session.out << (options.json ? FormatToneJson(view, inputs, place)
+                                 : FormatToneSheet(view, inputs, options.file, session.color, place));
     return kExitDone;
 }
 

@@ -12,6 +12,7 @@
 #include "sound/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
+#include "viewer/Navigation.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ std::string TrimTrailingBlanks(std::string text)
     return text;
 }
 
-SheetSection HeaderSection(const ToneView& view, const ToneInputs& inputs, std::string_view fileName)
+SheetSection HeaderSection(const ToneView& view, const ToneInputs& inputs, std::string_view fileName,
+                           std::optional<std::int64_t> place)
 {
     const SoundFileKindData& kind = KindData(inputs.kind);
     SheetSection header;
@@ -86,8 +88,8 @@ SheetSection HeaderSection(const ToneView& view, const ToneInputs& inputs, std::
         {"Tone", std::to_string(inputs.toneNumber) + " of " + std::to_string(kind.toneCount), std::nullopt});
     header.rows.push_back(
         {"Partial", std::to_string(inputs.partialIndex + 1) + " of " + std::to_string(kPartialCount), std::nullopt});
-    header.rows.push_back({"Address", AddressText(view.address), std::nullopt});
-    if (!view.emptySlot)
+    header.rows.push_back({"Address", place ? AddressText(*place) : kToneNotHeldText, std::nullopt});
+    if (place && !view.emptySlot)
         header.rows.push_back({"Name", "\"" + Latin1ToPrintableUtf8(FieldText(view, "TName")) + "\"", std::nullopt});
     return header;
 }
@@ -171,7 +173,7 @@ std::string RenderSections(const std::vector<SheetSection>& sections, bool color
 
 }  // namespace
 
-std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs)
+std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs, std::optional<std::int64_t> place)
 {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const ToneField& field : view.fields) {
@@ -181,14 +183,16 @@ std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs)
     const nlohmann::ordered_json tone = {{"kind", static_cast<int>(inputs.kind)},
                                          {"tone", inputs.toneNumber},
                                          {"partial", inputs.partialIndex + 1},
-                                         {"address", view.address},
+                                         {"address", place ? nlohmann::ordered_json(*place) : kToneNotHeldText},
                                          {"fields", std::move(fields)}};
     return tone.dump() + '\n';
 }
 
-std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color)
+std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color,
+                            std::optional<std::int64_t> place)
 {
-    std::vector<SheetSection> sections{HeaderSection(view, inputs, fileName)};
+    std::vector<SheetSection> sections{HeaderSection(view, inputs, fileName, place)};
+    if (!place) return RenderSections(sections, color);
     if (view.emptySlot) {
         std::string out = RenderSections(sections, color);
         out += "\nThe slot is empty: its ten name bytes are all 0 or all blanks.\n";

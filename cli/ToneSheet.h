@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,12 +11,17 @@
 // agree with the viewer's panel field for field and can be checked without
 // a terminal or a file.
 
+// `place`: where the tone's first byte stands in the file, as the viewer's
+// calculator gives it; nothing for a tone a SysEx dump does not hold, which
+// both outputs then call by the calculator's words.
+
 // One compact JSON object and a newline: kind, tone, partial (1-based),
 // address and the 70 fields in the panel's order, each with its text (UTF-8)
 // and its colour ("black", "red", or null for a field no test paints).
-std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs);
+std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs, std::optional<std::int64_t> place);
 
 // The readable sheet: a header naming the file, kind, tone, partial and
 // address, then one caption and value per line in two columns. Values out of
 // range carry a text mark, and are red as well when `color` is set.
-std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color);
+std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color,
+                            std::optional<std::int64_t> place);

@@ -160,11 +160,11 @@ int main(int argc, char** argv)
         // Dumps in every shape a SysEx bank comes in, and MIDI files of them.
         const BankMemory memory;
         const Bytes complete = CompleteDump(memory);
-        const Bytes small = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 128).Bytes();
+        const Bytes small = SysexDump().DataSets(kToneMemory.start, memory.Tones(), 128).Bytes();
         Bytes damaged = SysexDump()
-                            .DataSets(kPatchMemory, memory.Patches(), 256)
+                            .DataSets(kPatchMemory.start, memory.Patches(), 256)
                             .Raw({0xF0, 0x43, 0x10, 0xF7, 0x01})
-                            .DataSets(kTimbreMemory, std::span(memory.Timbre()).first(1000), 100)
+                            .DataSets(kToneMemory.start, std::span(memory.Tones()).first(1000), 100)
                             .Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x20, 0x00, 0x41})
                             .Bytes();
         damaged[20] ^= 1;

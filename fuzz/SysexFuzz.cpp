@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const SysexIntegrity& integrity = read.integrity;
     Check(integrity.badChecksums.size() + integrity.cutShort.size() <= integrity.messages);
-    Check(integrity.tones >= 0 && integrity.tones <= kSysexToneCount);
-    Check(integrity.patches >= 0 && integrity.patches <= kSysexPatchCount);
+    Check(integrity.tones >= 0 && integrity.tones <= kToneMemoryCount);
+    Check(integrity.patches >= 0 && integrity.patches <= kPatchMemoryCount);
     // Every offset the user is told points into the file, at a data byte.
     for (const auto& offset : read.toneOffsets) {
         Check(!offset || (*offset >= 0 && static_cast<std::size_t>(*offset) < size));
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(cut.offset >= 0 && static_cast<std::size_t>(cut.offset) < size && data[cut.offset] == 0xF0);
     // Read by address, every tone stands framed where a complete dump has it.
     if (integrity.readBy == SysexReadBy::Address) {
-        for (int n = 1; n <= kSysexToneCount; ++n) {
+        for (int n = 1; n <= kToneMemoryCount; ++n) {
             const std::int64_t at = SysexToneMessageOffset(n);
             Check(image->At(at) == 0xF0 && image->At(at + 265) == 0xF7);
         }

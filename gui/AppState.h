@@ -9,9 +9,7 @@
 // One run of the error check, kept until the next run overwrites it.
 struct ErrorCheckState {
     std::int32_t ErrorCount = 0;
-    std::int32_t ToneCounter = 0;     // slot number of the tone under test, from 1
-    std::int32_t PartialCounter = 0;  // 0..3 while the partial rules run; -1 for the common rules
-    std::string ToneName;             // the tone's ten name bytes
+    std::int32_t ToneCounter = 0;  // slot number of the tone under test, from 1
 };
 
 // The one program-wide record. It lives from start to end of the run and is

@@ -27,6 +27,7 @@
 #include "sound/FileRead.h"
 #include "sound/Latin1.h"
 #include "sound/SoundFileLoad.h"
+#include "sound/ToneAddress.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
 #include "viewer/ToneEnvelopes.h"
@@ -448,6 +449,11 @@ void ViewerWindow::btnErrCheckClick()
     Memo1->AppendLine(QString::fromUtf8(ErrorListHeader(ShownFileName())));
     Memo1->AppendLine(QString());
     if (!LoadImageOrFail()) return;
+    const std::string quotedName = "\"" + std::string(FileNameOf(state_.FilePath)) + "\"";
+    if (const auto why = UncheckableReason(sysex_ ? &sysex_->integrity : nullptr, quotedName)) {
+        prompts_.ShowMessage(*why);
+        return;
+    }
 
     ErrorCheckState& check = state_.ErrorCheck;
     check.ErrorCount = 0;
@@ -478,8 +484,10 @@ void ViewerWindow::btnErrCalcClick()
     ++check.ErrorCount;
     Memo1->show();
     Memo1->SetTextColor(WindowColor::Red);
-    Memo1->AppendLine(FromLatin1(ErrorLine(check.ErrorCount, check.ToneCounter, check.ToneName,
-                                           check.PartialCounter)));
+    ToneSlot spare{};
+    const std::uint8_t* tone = SlotBytes(
+        state_.Image, ToneAddress(state_.DataOffset, check.ToneCounter, KindData(state_.FileKind).toneSlot), spare);
+    Memo1->AppendLine(FromLatin1(ErrorLine(check.ErrorCount, static_cast<std::uint32_t>(check.ToneCounter), tone, -1)));
 }
 
 void ViewerWindow::btnSaveErrorsToFileClick()

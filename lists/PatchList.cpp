@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kPatchStep = 38;
-constexpr std::size_t kPatchNameLength = 16;
 constexpr int kHalf = 64;       // patches of bank A, and of bank B
 constexpr int kColumnRows = 22;  // the first column's patches of a half: x11 .. x36
 
@@ -46,16 +44,18 @@ std::array<std::string, kPatchCount> ReadPatchNames(const FileImage& image, Soun
 {
     // A kind without patches gives no names at all (empty texts).
     std::array<std::string, kPatchCount> names{};
-    const auto start = PatchAreaOffset(kind);
-    if (!start) return names;
+    const SoundFileKindData& data = KindData(kind);
+    if (!data.patchAreaOffset) return names;
+    const std::size_t step = data.patchSize;
+    const std::size_t nameLength = data.patchNameLength;
 
     // Every bank kind walks the area by the SysEx boundary rule; in a plain
     // bank it only acts where a patch byte happens to be F7h.
-    const std::vector<std::uint8_t> area = ReadFramedBytes(image, *start, kPatchCount * kPatchStep);
+    const std::vector<std::uint8_t> area = ReadFramedBytes(image, *data.patchAreaOffset, names.size() * step);
     for (std::size_t j = 0; j < names.size(); ++j) {
         std::string& name = names[j];
-        name.assign(kPatchNameLength, ' ');
-        for (std::size_t k = 0; k < kPatchNameLength; ++k) name[k] = ShownChar(area[j * kPatchStep + k]);
+        name.assign(nameLength, ' ');
+        for (std::size_t k = 0; k < nameLength; ++k) name[k] = ShownChar(area[j * step + k]);
     }
     return names;
 }

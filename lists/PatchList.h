@@ -13,7 +13,8 @@
 
 // All texts are Latin-1, one char per byte, as the file holds them.
 
-inline constexpr int kPatchCount = 128;
+// Every bank kind holds as many patches as the instrument's patch memory.
+inline constexpr int kPatchCount = kPatchMemoryCount;
 inline constexpr const char* kNoPatchesMessage = "There are no patches in the Synthworks Library!";
 inline constexpr const char* kNoSysexPatchesMessage = "There are no patches in this SysEx file!";
 

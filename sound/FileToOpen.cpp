@@ -17,10 +17,6 @@ std::variant<FileToOpen, FileRefused> DecideFileToOpen(const std::string& path)
     // The kind is asked of the table only once the file is there, so a
     // mistyped name is reported as missing whatever its extension.
     if (const auto kind = KindFromExtension(path)) return FileToOpen{*kind, std::filesystem::absolute(path, error).string()};
-    std::string known;
-    for (int n = 1; const auto kind = KindFromNumber(n); ++n) {
-        if (*kind == SoundFileKind::None) continue;
-        known += (known.empty() ? "." : ", .") + std::string(KindData(*kind).extension);
-    }
-    return FileRefused{"The file " + quoted + " is not a sound file Tonalyx knows by its extension (" + known + ")."};
+    return FileRefused{"The file " + quoted + " is not a sound file Tonalyx knows by its extension (" +
+                       KnownExtensions() + ")."};
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "sound/HexDigits.h"
+
 namespace {
 
 void AppendUtf8(std::string& out, unsigned char code)
@@ -83,10 +85,7 @@ void AppendPrintableUtf8(std::string& out, unsigned char code)
 
 void AppendHexEscape(std::string& out, unsigned char code)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kHex[code >> 4];
-    out += kHex[code & 0xF];
+    out += "\\x" + HexByte(code);
 }
 
 std::string PrintablePath(std::string_view path)

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <optional>
 
+#include "sound/HexDigits.h"
+#include "sound/SysExFormat.h"
+
 namespace {
 
-constexpr std::uint8_t kSysexEvent = 0xF0;
-constexpr std::uint8_t kSysexContinuation = 0xF7;
+constexpr std::uint8_t kSysexEvent = kStartOfExclusive;
+constexpr std::uint8_t kSysexContinuation = kEndOfExclusive;
 constexpr std::uint8_t kMetaEvent = 0xFF;
 constexpr std::uint8_t kEndOfTrack = 0x2F;
 constexpr std::size_t kChunkHeader = 8;
@@ -21,12 +24,6 @@ std::uint32_t BigEndian(const std::uint8_t* at, int count)
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i) value = value << 8 | at[i];
     return value;
-}
-
-std::string Hex(std::uint8_t byte)
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
 std::string At(std::size_t offset) { return " at byte " + std::to_string(offset); }
@@ -49,7 +46,7 @@ public:
             const std::size_t eventAt = Need(1, pos_);
             std::uint8_t status = file_[eventAt];
             if (status < 0x80) {
-                if (!running) Stop("data byte " + Hex(status) + At(eventAt) + " with no running status");
+                if (!running) Stop("data byte " + HexByte(status) + At(eventAt) + " with no running status");
                 status = *running;
                 --pos_;  // the byte was the event's first data byte
             }
@@ -62,7 +59,7 @@ public:
                 Skip(Number(), eventAt);
                 if (type == kEndOfTrack) return;
             } else if (status >= 0xF0) {
-                Stop("event byte " + Hex(status) + At(eventAt) + " has no place in a MIDI file");
+                Stop("event byte " + HexByte(status) + At(eventAt) + " has no place in a MIDI file");
             } else {
                 running = status;
                 const std::uint8_t kind = status & 0xF0;
@@ -113,7 +110,18 @@ private:
         const std::size_t length = Number();
         const std::size_t dataAt = pos_;
         Skip(length, eventAt);
-        if (status == kSysexContinuation && !open_) return;  // an escape, not SysEx
+        if (status == kSysexContinuation && !open_) {
+            // An escape: bytes sent as they are. Some writers carry a whole
+            // message in one, F0 to F7, and that is read like any other;
+            // anything else is no SysEx and counts as skipped.
+            const bool wholeMessage = length >= 2 && file_[dataAt] == kStartOfExclusive &&
+                                      file_[dataAt + length - 1] == kEndOfExclusive;
+            if (wholeMessage)
+                Append(dataAt, length);
+            else
+                stream_.skippedEscapeBytes += length;
+            return;
+        }
         if (status == kSysexEvent) Append(eventAt, 1);
         Append(dataAt, length);
         // An F0 event whose bytes do not end in F7 leaves its message open for

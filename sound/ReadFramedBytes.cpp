@@ -8,7 +8,7 @@ std::vector<std::uint8_t> ReadFramedBytes(const FileImage& image, std::int64_t s
         const auto position = static_cast<std::int64_t>(p);
         const std::uint8_t byte = image.At(running + position);
         if (byte == kEndOfExclusive) {
-            running += 10;
+            running += static_cast<std::int64_t>(kSysExFramingBytes);
             if (p > 0) data[p - 1] = image.At(running + position - 1);
             data[p] = image.At(running + position);
         } else {

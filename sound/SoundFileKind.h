@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 // The four kinds of D-20 sound file. The numbers are those the user-facing
@@ -25,6 +27,11 @@ struct SoundFileKindData {
     std::int64_t dataOffset;     // first tone
     int toneSlot;                // tone-to-tone stride of the display and the sound list
     std::optional<std::int64_t> patchAreaOffset;
+    // The patch area: `patchCount` patches, one every `patchSize` bytes of the
+    // walk, each named by its first `patchNameLength` bytes. 0 without patches.
+    int patchCount;
+    std::size_t patchSize;
+    std::size_t patchNameLength;
     std::size_t fileSize;        // a whole file as its maker writes it
     std::string_view makerWord;  // the lists' "created by ..."; "" where they name no maker
     std::string_view dialogFilter;      // the start window's file dialog, "Name|*.ext"
@@ -41,11 +48,20 @@ struct SoundFileKindData {
 // Kind None has no tones, offset 0 and stride 256.
 const SoundFileKindData& KindData(SoundFileKind kind);
 
-// Whole number 0..4 to a kind; anything else gives nothing.
+// Every kind of file, in the order of their numbers, without None: what
+// loops over the kinds walks.
+std::span<const SoundFileKindData> FileKinds();
+
+// Whole number to a kind: 0 and the numbers of FileKinds(); anything else
+// gives nothing.
 std::optional<SoundFileKind> KindFromNumber(int number);
 
-// By the file name's extension, case-insensitive: .lib, .snd, .d10, .syx, .mid.
+// By the file name's extension, case-insensitive: any extension of a kind.
 std::optional<SoundFileKind> KindFromExtension(std::string_view path);
 
-// "lib", "snd", "d10", "syx" or "mid", case-insensitive.
+// An extension without its dot ("lib", "mid", ...), case-insensitive.
 std::optional<SoundFileKind> KindFromExtensionWord(std::string_view word);
+
+// Every extension a kind is known by, each after `dot` and separated by
+// ", ", in the kinds' order: ".lib, .snd, .d10, .syx, .mid".
+std::string KnownExtensions(std::string_view dot = ".");

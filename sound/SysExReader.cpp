@@ -3,13 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#include "sound/ReadFramedBytes.h"
 
 namespace {
 
 constexpr bool IsStatus(std::uint8_t byte) { return byte >= 0x80; }
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Where the run of data bytes (below 80h) from `at` ends, with the sum of
 // its bytes added to `sum`. A checksum is taken modulo 128, so a sum that
@@ -42,15 +39,26 @@ std::size_t DataRunEnd(const std::uint8_t* bytes, std::size_t at, std::size_t si
     return at;
 }
 
+// A D-family data set, or a Roland message cut before its header was
+// complete whose bytes so far fit one: the model byte, where it came, was
+// 16h. Such a cut is a data set cut short, not another maker's message.
+bool IsDataSet(std::span<const std::uint8_t> body)
+{
+    if (body.empty() || body[0] != kRolandId) return false;
+    if (body.size() > 2 && body[2] != kDFamilyModel) return false;
+    if (body.size() > 3) return body[3] == kDataSetCommand;
+    return true;
+}
+
 // Body: the bytes between F0 and the message's end, without either;
 // `bodySum`, the sum of its bytes.
 DataSetMessage ReadDataSet(std::span<const std::uint8_t> body, std::size_t offset, bool endedByF7, std::uint32_t bodySum)
 {
-    constexpr std::size_t kHeader = 4;   // 41 dev 16 12
-    constexpr std::size_t kAddress = 3;
+    constexpr std::size_t kHeader = kSysExIdentityBytes;
+    constexpr std::size_t kAddress = kSysExAddressBytes;
     DataSetMessage message;
     message.offset = offset;
-    message.device = body[1];
+    message.device = body.size() > 1 ? body[1] : 0;
     std::uint8_t address[kAddress] = {0, 0, 0};
     for (std::size_t i = 0; i < kAddress && kHeader + i < body.size(); ++i) address[i] = body[kHeader + i];
     message.address = MakeAddress(address[0], address[1], address[2]);
@@ -68,24 +76,12 @@ DataSetMessage ReadDataSet(std::span<const std::uint8_t> body, std::size_t offse
         // its header and without the checksum byte.
         const std::uint32_t total = bodySum - body[0] - body[1] - body[2] - body[3] - body.back();
         message.sum = body.back();
-        message.expectedSum = static_cast<std::uint8_t>((128 - total % 128) % 128);
+        message.expectedSum = ChecksumFor(total);
     }
     return message;
 }
 
 }  // namespace
-
-std::string FormatAddress(SevenBitAddress address)
-{
-    std::string text;
-    for (const int shift : {14, 7, 0}) {
-        const unsigned byte = address >> shift & 0x7F;
-        if (!text.empty()) text += ' ';
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 0xF];
-    }
-    return text;
-}
 
 SysexCounts ScanDataSetMessages(std::span<const std::uint8_t> bytes,
                                 const std::function<void(const DataSetMessage&)>& visit)
@@ -104,7 +100,7 @@ SysexCounts ScanDataSetMessages(std::span<const std::uint8_t> bytes,
         const bool endedByF7 = end < size && bytes[end] == kEndOfExclusive;
         const std::span<const std::uint8_t> body = bytes.subspan(at + 1, end - at - 1);
 
-        if (body.size() >= 4 && body[0] == kRolandId && body[2] == kDFamilyModel && body[3] == kDataSetCommand) {
+        if (IsDataSet(body)) {
             ++counts.messages;
             visit(ReadDataSet(body, at, endedByF7, bodySum));
         } else {

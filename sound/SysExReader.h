@@ -1,34 +1,14 @@
 #pragma once
 
-// Roland data-set (DT1) messages of the D-family: model 16h, shared by the
-// D-10, D-20, D-110 and MT-32.
-//
-//   F0 41 dev 16 12 a1 a2 a3 data... sum F7
+// Finding the D-family's data-set messages in a stream of bytes.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 
-inline constexpr std::uint8_t kStartOfExclusive = 0xF0;
-inline constexpr std::uint8_t kRolandId = 0x41;
-inline constexpr std::uint8_t kDFamilyModel = 0x16;
-inline constexpr std::uint8_t kDataSetCommand = 0x12;
-
-// Three 7-bit address bytes as one number: a1 * 128^2 + a2 * 128 + a3. Data
-// byte i of a message lies at its address + i in this arithmetic, which is
-// how the instrument steps from 08 00 7F to 08 01 00.
-using SevenBitAddress = std::uint32_t;
-
-constexpr SevenBitAddress MakeAddress(std::uint8_t a1, std::uint8_t a2, std::uint8_t a3)
-{
-    return static_cast<SevenBitAddress>(a1) << 14 | static_cast<SevenBitAddress>(a2) << 7 | a3;
-}
-
-// "08 02 00": the three bytes, as the instrument's documentation writes them.
-std::string FormatAddress(SevenBitAddress address);
+#include "sound/SysExFormat.h"
 
 struct DataSetMessage {
     std::size_t offset = 0;      // of its F0, in the bytes scanned
@@ -55,7 +35,7 @@ struct SysexCounts {
 // Hands every D-family data-set message to `visit`, in order, and counts what
 // it skips. A message ends at F7 or at the next status byte, so every byte is
 // looked at once and nothing a broken message holds can swallow the next one.
-// A message cut before its command byte cannot be told from another maker's
-// and counts as skipped.
+// A Roland message cut before its header was complete is taken as a data
+// set cut short when its bytes so far fit the D-family's header.
 SysexCounts ScanDataSetMessages(std::span<const std::uint8_t> bytes,
                                 const std::function<void(const DataSetMessage&)>& visit);

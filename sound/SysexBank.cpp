@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "sound/FileRead.h"
+#include "sound/HexDigits.h"
 #include "sound/MidiFile.h"
 #include "sound/ReadFramedBytes.h"
 #include "sound/SoundFileKind.h"
@@ -12,21 +13,10 @@
 
 namespace {
 
-constexpr std::size_t kToneSlot = 256;
-constexpr std::size_t kToneRecordSize = 246;
-constexpr std::size_t kToneHeader = 8;
-constexpr std::size_t kToneMessageSize = kToneHeader + kToneSlot + 2;
-constexpr std::size_t kTimbreSize = kSysexToneCount * kToneSlot;
-constexpr std::size_t kPatchMemorySize = kSysexPatchCount * kSysexPatchSize;
+constexpr std::size_t kToneSlot = kToneSlotSize;
+constexpr std::size_t kToneMessageSize = kSysExFramingBytes + kToneSlot;
 
 const SoundFileKindData& Bank() { return KindData(SoundFileKind::SysExBank); }
-
-// Tone n's address in timbre memory: 256 is 02 00 in 7-bit arithmetic, so
-// the tones stand at 08 00 00, 08 02 00, ... 08 7E 00.
-SevenBitAddress ToneMemoryAddress(int toneNumber)
-{
-    return kTimbreMemory + static_cast<SevenBitAddress>(toneNumber - 1) * kToneSlot;
-}
 
 // The bytes the messages were read from, and where each lies in the file.
 struct Source {
@@ -54,7 +44,7 @@ bool ToneMessageInPlace(std::span<const std::uint8_t> stream, int toneNumber)
 
 bool AllTonesInPlace(std::span<const std::uint8_t> stream)
 {
-    for (int n = 1; n <= kSysexToneCount; ++n) {
+    for (int n = 1; n <= kToneMemoryCount; ++n) {
         if (!ToneMessageInPlace(stream, n)) return false;
     }
     return true;
@@ -85,13 +75,13 @@ public:
 
     void Finish(SysexIntegrity& integrity)
     {
-        for (int n = 0; n < kSysexToneCount; ++n) {
-            const auto begin = timbreHeld_.begin() + static_cast<std::ptrdiff_t>(n * kToneSlot);
+        for (int n = 0; n < kToneMemoryCount; ++n) {
+            const auto begin = toneHeld_.begin() + static_cast<std::ptrdiff_t>(n * kToneSlot);
             if (std::find(begin, begin + kToneRecordSize, 0) == begin + kToneRecordSize) ++integrity.tones;
         }
-        for (int j = 0; j < kSysexPatchCount; ++j) {
-            const auto begin = patchHeld_.begin() + static_cast<std::ptrdiff_t>(j * kSysexPatchSize);
-            if (std::find(begin, begin + kSysexPatchSize, 0) == begin + kSysexPatchSize) ++integrity.patches;
+        for (int j = 0; j < kPatchMemoryCount; ++j) {
+            const auto begin = patchHeld_.begin() + static_cast<std::ptrdiff_t>(j * kPatchRecordSize);
+            if (std::find(begin, begin + kPatchRecordSize, 0) == begin + kPatchRecordSize) ++integrity.patches;
         }
         std::sort(others_.begin(), others_.end(),
                   [](const SysexArea& a, const SysexArea& b) { return a.address < b.address; });
@@ -107,8 +97,6 @@ public:
         }
     }
 
-    bool HoldsToneOrPatchMemory() const { return device_.has_value(); }
-
     // The image a complete dump of this memory gives: each tone in a message
     // of its own at its fixed place, framed as the instrument frames it, and
     // patch memory in one run placed so that patch 0's name stands at the
@@ -120,32 +108,23 @@ public:
         auto& bytes = image.Bytes();
         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
         std::copy(patch_.begin(), patch_.end(),
-                  bytes.begin() + (*Bank().patchAreaOffset - static_cast<std::int64_t>(kSysexPatchNameByte)));
-        for (int n = 1; n <= kSysexToneCount; ++n) {
-            const SevenBitAddress address = ToneMemoryAddress(n);
+                  bytes.begin() + (*Bank().patchAreaOffset - static_cast<std::int64_t>(kPatchNameByte)));
+        std::vector<std::uint8_t> message;
+        message.reserve(kToneMessageSize);
+        for (int n = 1; n <= kToneMemoryCount; ++n) {
             std::uint8_t* m = bytes.data() + SysexToneMessageOffset(n);
-            const std::uint8_t header[kToneHeader] = {kStartOfExclusive,
-                                                      kRolandId,
-                                                      *device_,
-                                                      kDFamilyModel,
-                                                      kDataSetCommand,
-                                                      static_cast<std::uint8_t>(address >> 14 & 0x7F),
-                                                      static_cast<std::uint8_t>(address >> 7 & 0x7F),
-                                                      static_cast<std::uint8_t>(address & 0x7F)};
-            std::copy(std::begin(header), std::end(header), m);
-            unsigned sum = header[5] + header[6] + header[7];
-            const auto data = timbre_.begin() + static_cast<std::ptrdiff_t>((n - 1) * kToneSlot);
-            std::copy(data, data + kToneSlot, m + kToneHeader);
-            for (std::size_t i = 0; i < kToneSlot; ++i) sum += data[static_cast<std::ptrdiff_t>(i)];
-            m[kToneHeader + kToneSlot] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
-            m[kToneMessageSize - 1] = kEndOfExclusive;
+            message.clear();
+            AppendDataSet(message, ToneMemoryAddress(n),
+                          std::span(tone_).subspan(static_cast<std::size_t>(n - 1) * kToneSlot, kToneSlot),
+                          device_.value_or(kDefaultDevice));
+            std::copy(message.begin(), message.end(), m);
         }
     }
 
-    const std::array<std::optional<std::int64_t>, kSysexToneCount>& ToneStarts() const { return toneStarts_; }
+    const std::array<std::optional<std::int64_t>, kToneMemoryCount>& ToneStarts() const { return toneStarts_; }
 
 private:
-    // A message is laid piece by piece, each piece wholly inside timbre
+    // A message is laid piece by piece, each piece wholly inside tone
     // memory, inside patch memory or outside both: a bank's worth of
     // messages then costs a few copies, not a test for every byte.
     void Lay(const DataSetMessage& message)
@@ -171,16 +150,16 @@ private:
             std::size_t pieceEnd = end;
             std::size_t from = 0;
             std::size_t to = 0;
-            if (at >= kTimbreMemory && at < kTimbreMemory + kTimbreSize) {
-                pieceEnd = layIn(at, kTimbreMemory, kTimbreSize, timbre_, timbreHeld_, from, to);
+            if (kToneMemory.Holds(static_cast<SevenBitAddress>(at))) {
+                pieceEnd = layIn(at, kToneMemory.start, kToneMemory.size, tone_, toneHeld_, from, to);
                 for (std::size_t slot = (from + kToneSlot - 1) / kToneSlot * kToneSlot; slot < to; slot += kToneSlot) {
                     toneStarts_[slot / kToneSlot] =
-                        source_.FileOffset(message.dataOffset + (slot + kTimbreMemory - first));
+                        source_.FileOffset(message.dataOffset + (slot + kToneMemory.start - first));
                 }
-            } else if (at >= kPatchMemory && at < kPatchMemory + kPatchMemorySize) {
-                pieceEnd = layIn(at, kPatchMemory, kPatchMemorySize, patch_, patchHeld_, from, to);
+            } else if (kPatchMemory.Holds(static_cast<SevenBitAddress>(at))) {
+                pieceEnd = layIn(at, kPatchMemory.start, kPatchMemory.size, patch_, patchHeld_, from, to);
             } else {
-                for (const std::size_t edge : {std::size_t{kTimbreMemory}, std::size_t{kPatchMemory}})
+                for (const std::size_t edge : {std::size_t{kToneMemory.start}, std::size_t{kPatchMemory.start}})
                     if (edge > at && edge < pieceEnd) pieceEnd = edge;
                 others_.push_back({static_cast<SevenBitAddress>(at), pieceEnd - at});
             }
@@ -190,11 +169,11 @@ private:
 
     const Source& source_;
     std::size_t number_ = 0;
-    std::vector<std::uint8_t> timbre_ = std::vector<std::uint8_t>(kTimbreSize, 0);
-    std::vector<std::uint8_t> timbreHeld_ = std::vector<std::uint8_t>(kTimbreSize, 0);  // 1 where a message laid a byte
-    std::vector<std::uint8_t> patch_ = std::vector<std::uint8_t>(kPatchMemorySize, 0);
-    std::vector<std::uint8_t> patchHeld_ = std::vector<std::uint8_t>(kPatchMemorySize, 0);
-    std::array<std::optional<std::int64_t>, kSysexToneCount> toneStarts_{};
+    std::vector<std::uint8_t> tone_ = std::vector<std::uint8_t>(kToneMemory.size, 0);
+    std::vector<std::uint8_t> toneHeld_ = std::vector<std::uint8_t>(kToneMemory.size, 0);  // 1 where a message laid a byte
+    std::vector<std::uint8_t> patch_ = std::vector<std::uint8_t>(kPatchMemory.size, 0);
+    std::vector<std::uint8_t> patchHeld_ = std::vector<std::uint8_t>(kPatchMemory.size, 0);
+    std::array<std::optional<std::int64_t>, kToneMemoryCount> toneStarts_{};
     std::vector<SysexArea> others_;
     std::optional<std::uint8_t> device_;  // of the first message laid in tone or patch memory
 };
@@ -209,9 +188,12 @@ SysexBankRead ReadStream(const Source& source, FileImage& image)
     memory.Finish(integrity);
     integrity.messages = counts.messages;
     integrity.skippedMessages = counts.skippedMessages;
-    integrity.skippedBytes = counts.skippedBytes;
+    integrity.skippedBytes = counts.skippedBytes + (source.midi != nullptr ? source.midi->skippedEscapeBytes : 0);
 
-    if (!AllTonesInPlace(source.stream) && memory.HoldsToneOrPatchMemory()) {
+    // Any D-family message at all, and the tone messages not where a complete
+    // dump has them: read by address, so that a dump of other memory shows
+    // what it holds (no tones, no patches) instead of its bytes as a bank.
+    if (!AllTonesInPlace(source.stream) && counts.messages > 0) {
         integrity.readBy = SysexReadBy::Address;
         memory.WriteCanonicalImage(image);
         read.toneOffsets = memory.ToneStarts();
@@ -220,7 +202,7 @@ SysexBankRead ReadStream(const Source& source, FileImage& image)
 
     integrity.readBy = SysexReadBy::Layout;
     FillFileImage(image, source.stream.data(), source.stream.size());
-    for (int n = 1; n <= kSysexToneCount; ++n) {
+    for (int n = 1; n <= kToneMemoryCount; ++n) {
         const auto start = static_cast<std::size_t>(ToneAddress(Bank().dataOffset, n, Bank().toneSlot));
         if (start < source.stream.size()) read.toneOffsets[static_cast<std::size_t>(n - 1)] = source.FileOffset(start);
     }
@@ -232,17 +214,11 @@ std::string Plural(std::size_t count, const std::string& word, const std::string
     return std::to_string(count) + " " + (count == 1 ? word : plural.empty() ? word + "s" : plural);
 }
 
-std::string HexByte(std::uint8_t byte)
-{
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
-}
-
 }  // namespace
 
 std::int64_t SysexToneMessageOffset(int toneNumber)
 {
-    return ToneAddress(Bank().dataOffset, toneNumber, Bank().toneSlot) - static_cast<std::int64_t>(kToneHeader);
+    return ToneAddress(Bank().dataOffset, toneNumber, Bank().toneSlot) - static_cast<std::int64_t>(kSysExLeadingBytes);
 }
 
 namespace {
@@ -256,8 +232,8 @@ SysexBankRead Refused(std::string message)
 
 SysexBankRead TooLarge(std::string_view name)
 {
-    return Refused("Cannot read \"" + std::string(name) + "\": it is larger than 16 MiB, more than a SysEx bank is "
-                   "read up to");
+    return Refused("Cannot read \"" + std::string(name) + "\": it is larger than " + std::to_string(kSysexFileLimitMiB) +
+                   " MiB, more than a SysEx bank is read up to");
 }
 
 }  // namespace
@@ -288,6 +264,11 @@ SysexBankRead LoadSysexBank(const std::string& path, FileImage& image)
     if (const auto* message = std::get_if<std::string>(&read)) return Refused(*message);
     bytes.resize(std::get<std::size_t>(read));
     return ReadSysexBank(bytes, path, image);
+}
+
+bool HoldsNoTones(const SysexIntegrity& integrity)
+{
+    return integrity.readBy == SysexReadBy::Address && integrity.tones == 0;
 }
 
 std::vector<SysexFault> IntegrityFaults(const SysexIntegrity& integrity)

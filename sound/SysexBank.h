@@ -20,18 +20,8 @@
 
 // More than any dump of a D-family instrument holds many times over; a
 // larger file is refused rather than read.
-inline constexpr std::size_t kSysexFileLimit = 16 * 1024 * 1024;
-
-inline constexpr int kSysexToneCount = 64;
-inline constexpr int kSysexPatchCount = 128;
-inline constexpr std::size_t kSysexPatchSize = 38;
-// A patch's 16-character name is its bytes 21 to 36: the patch area of a
-// complete dump starts at patch 0's name, 21 bytes into patch memory.
-inline constexpr std::size_t kSysexPatchNameByte = 21;
-// Tone n's 256 bytes (246 of them the tone, then 10 unused) at
-// 08 00 00 + 256 * (n - 1); the 128 patches of 38 bytes at 07 00 00.
-inline constexpr SevenBitAddress kTimbreMemory = MakeAddress(0x08, 0x00, 0x00);
-inline constexpr SevenBitAddress kPatchMemory = MakeAddress(0x07, 0x00, 0x00);
+inline constexpr std::size_t kSysexFileLimitMiB = 16;
+inline constexpr std::size_t kSysexFileLimit = kSysexFileLimitMiB * 1024 * 1024;
 
 enum class SysexReadBy { Layout, Address };
 
@@ -49,7 +39,7 @@ struct SysexCutShort {
     SevenBitAddress address;
 };
 
-// Memory outside timbre and patch memory that messages wrote, merged where
+// Memory outside tone and patch memory that messages wrote, merged where
 // runs meet.
 struct SysexArea {
     SevenBitAddress address;
@@ -77,7 +67,7 @@ struct SysexBankRead {
     SysexIntegrity integrity;
     // For tone n at index n - 1: the offset in the file of its first data
     // byte; nothing when the file does not hold it.
-    std::array<std::optional<std::int64_t>, kSysexToneCount> toneOffsets{};
+    std::array<std::optional<std::int64_t>, kToneMemoryCount> toneOffsets{};
 };
 
 // Where a complete dump puts tone n's message, and its data eight bytes on.
@@ -91,6 +81,10 @@ SysexBankRead LoadSysexBank(const std::string& path, FileImage& image);
 
 // The same over bytes already in memory; `name` is what messages call them.
 SysexBankRead ReadSysexBank(std::span<const std::uint8_t> file, std::string_view name, FileImage& image);
+
+// A dump read by address that holds no whole tone: nothing in it can be
+// shown or checked as a tone.
+bool HoldsNoTones(const SysexIntegrity& integrity);
 
 // Every fault of a dump in the order of the file: a failing checksum or a
 // message cut short.

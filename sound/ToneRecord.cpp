@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sound/HexDigits.h"
 #include "sound/Latin1.h"
 
 const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare)
@@ -20,11 +21,6 @@ ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address)
     return slot;
 }
 
-std::string ToneName(const ToneSlot& slot)
-{
-    return std::string(slot.begin(), slot.begin() + kToneNameSize);
-}
-
 std::string_view ToneNameUpToNul(const ToneSlot& slot)
 {
     const std::string_view name(reinterpret_cast<const char*>(slot.data()), kToneNameSize);
@@ -35,8 +31,7 @@ std::string_view ShownToneNameView(const ToneSlot& slot) { return WithoutTrailin
 
 std::string CheckingSumText(std::uint8_t byte246, std::uint8_t byte247)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[byte246 >> 4], kHex[byte246 & 0xF], kHex[byte247 >> 4], kHex[byte247 & 0xF]};
+    return HexByte(byte246) + HexByte(byte247);
 }
 
 bool IsEmptySlot(const ToneSlot& slot)

@@ -37,10 +37,6 @@ ToneSlot ReadToneSlot(const FileImage& image, std::int64_t address);
 // otherwise they are gathered into `spare`, which the result then points into.
 const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare);
 
-// Each of the ten name bytes becomes the character of the same code
-// (Latin-1): nothing is trimmed, blanks and code 0 stay.
-std::string ToneName(const ToneSlot& slot);
-
 // The name as the tone panel shows it: up to the first code 0. Latin-1; the
 // view lies in `slot`.
 std::string_view ToneNameUpToNul(const ToneSlot& slot);

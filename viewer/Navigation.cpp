@@ -70,9 +70,18 @@ CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffs
 {
     CalculatorResult result = CalculateStartAddress(kind, dataOffset, toneNumber);
     if (kind != SoundFileKind::SysExBank || result.action != CalculatorResult::Action::ShowAddress) return result;
-    const auto& offset = sysex ? sysex->toneOffsets[static_cast<std::size_t>(toneNumber - 1)] : std::nullopt;
+    const auto offset = TonePlaceInFile(kind, dataOffset, toneNumber, sysex);
     result.address = offset ? HexAddress(*offset) : kToneNotHeldText;
     return result;
+}
+
+std::optional<std::int64_t> TonePlaceInFile(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber,
+                                            const SysexBankRead* sysex)
+{
+    if (kind != SoundFileKind::SysExBank) return ToneAddress(dataOffset, toneNumber, KindData(kind).toneSlot);
+    if (sysex == nullptr || toneNumber < 1 || toneNumber > static_cast<std::int64_t>(sysex->toneOffsets.size()))
+        return std::nullopt;
+    return sysex->toneOffsets[static_cast<std::size_t>(toneNumber - 1)];
 }
 
 std::string HexAddress(std::int64_t offset)

@@ -43,9 +43,16 @@ CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffs
 // knows (`sysex`, nothing before one): a tone the file holds gives the offset
 // of its first data byte in the file, one it does not hold the words
 // kToneNotHeldText in place of an address.
-inline constexpr const char* kToneNotHeldText = "not held";
+// In capitals, as the address field shows every text.
+inline constexpr const char* kToneNotHeldText = "NOT HELD";
 CalculatorResult CalculateStartAddress(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber,
                                        const SysexBankRead* sysex);
+
+// Where tone n's first byte stands in the file: by the kind's layout, or for
+// a SysEx bank where its read found it (`sysex`); nothing for a tone the dump
+// does not hold, or before a read.
+std::optional<std::int64_t> TonePlaceInFile(SoundFileKind kind, std::int64_t dataOffset, std::int64_t toneNumber,
+                                            const SysexBankRead* sysex);
 
 // Upper-case hexadecimal without leading zeros; 0 gives "0".
 std::string HexAddress(std::int64_t offset);

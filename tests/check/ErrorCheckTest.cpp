@@ -12,23 +12,22 @@
 
 namespace {
 
-std::unique_ptr<FileImage> ImageOf(const SoundFile& file)
+CheckPlan LibraryPlan(std::int64_t dataOffset = 0)
 {
-    auto image = std::make_unique<FileImage>();
-    const auto& bytes = file.Bytes();
-    std::copy_n(bytes.begin(), std::min(bytes.size(), kFileImageSize), image->Bytes().begin());
-    return image;
+    CheckPlan plan = PlanErrorCheck(SoundFileKind::Library, nullptr);
+    plan.dataOffset = dataOffset;
+    return plan;
 }
 
 // The check of a library whose tone 1 is `tone` and whose other tones are all zeros.
 ErrorCheckResult CheckTone(const ToneBytes& tone)
 {
-    return RunErrorCheck(*ImageOf(SoundFile(SoundFileKind::Library).Tone(1, tone)), 1000, 0);
+    return RunErrorCheck(*ImageOf(SoundFile(SoundFileKind::Library).Tone(1, tone)), LibraryPlan());
 }
 
 ErrorCheckResult CheckKind(SoundFileKind kind, const SoundFile& file)
 {
-    return RunErrorCheck(*ImageOf(file), ErrorCheckToneCount(kind), KindData(kind).dataOffset);
+    return RunErrorCheck(*ImageOf(file), PlanErrorCheck(kind, nullptr));
 }
 
 std::vector<std::string> LinesOf(const std::string& text)
@@ -40,8 +39,6 @@ std::vector<std::string> LinesOf(const std::string& text)
     EXPECT_EQ(start, text.size()) << "every line ends in '\\n'";
     return lines;
 }
-
-const std::vector<int> kSilentPlaces{18, 35, 39, 52, 56};
 
 }  // namespace
 
@@ -96,7 +93,7 @@ TEST(ErrorCheck, TheFiveSilentPlacesAndTheLibraryBytesAreNeverTested)
 {
     ToneBytes tone;
     for (int p = 0; p < 4; ++p)
-        for (const int place : kSilentPlaces) tone.Partial(p, place, 255);
+        for (const int place : kSilentPartialPlaces) tone.Partial(p, place, 255);
     for (int b = 246; b < 256; ++b) tone.Byte(b, 255);
     EXPECT_EQ(CheckTone(tone).Text, "");
 }
@@ -141,7 +138,7 @@ TEST(ErrorCheck, EntriesComeCommonFirstThenByPartialAndNumberOnAcrossTones)
     SoundFile library(SoundFileKind::Library);
     library.Tone(2, ToneBytes().Name("Brass 1   ").Partial(1, 5, 200).Partial(0, 57, 101).Partial(0, 0, 97).Byte(12, 16));
     library.Tone(5, ToneBytes().Name("Strings   ").Partial(3, 9, 50));
-    const ErrorCheckResult result = RunErrorCheck(*ImageOf(library), 1000, 0);
+    const ErrorCheckResult result = RunErrorCheck(*ImageOf(library), LibraryPlan());
     EXPECT_EQ(result.Text,
               "1. Tone # 2 (Brass 1   )  has ERROR\nin Partial Mute\n\n"
               "2. Tone # 2 (Brass 1   )  has ERROR in Partial 1\n (WG Pitch coarser)\n\n"
@@ -197,19 +194,20 @@ TEST(ErrorCheck, TheWalksErrorLinesAreThoseOfTheSingleLineWriter)
     // The hidden button of the viewer writes one error line on its own; both
     // ways must give the same text.
     const std::string name{'\0', 'O', 'r', 'g', '\x1B', '\xE9', ' ', ' ', '\n', '~'};
+    const ToneBytes tone = ToneBytes().Name(name).Byte(11, 13).Partial(2, 0, 97);
     SoundFile library(SoundFileKind::Library);
-    library.Tone(1000, ToneBytes().Name(name).Byte(11, 13).Partial(2, 0, 97));
-    const auto lines = LinesOf(RunErrorCheck(*ImageOf(library), 1000, 0).Text);
+    library.Tone(1000, tone);
+    const auto lines = LinesOf(RunErrorCheck(*ImageOf(library), LibraryPlan()).Text);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], ErrorLine(1, 1000, name, -1));
-    EXPECT_EQ(lines[3], ErrorLine(2, 1000, name, 2));
+    EXPECT_EQ(lines[0], ErrorLine(1, 1000, tone.Bytes().data(), -1));
+    EXPECT_EQ(lines[3], ErrorLine(2, 1000, tone.Bytes().data(), 2));
 }
 
 TEST(ErrorCheck, AllDamagedLibraryGivesEveryEntryAndTonesPastTheImageReadAsZeros)
 {
     FileImage image;
     image.Bytes().fill(0xFF);
-    const ErrorCheckResult result = RunErrorCheck(image, 1000, 0);
+    const ErrorCheckResult result = RunErrorCheck(image, LibraryPlan());
     EXPECT_EQ(result.ErrorCount, 216000);
     EXPECT_EQ(result.LineCount, 648000);
     EXPECT_EQ(std::count(result.Text.begin(), result.Text.end(), '\n'), result.LineCount);
@@ -222,7 +220,7 @@ TEST(ErrorCheck, AllDamagedLibraryGivesEveryEntryAndTonesPastTheImageReadAsZeros
     // runs over the image's end, its bytes from 77 on read as zeros (the
     // common bytes, partial 1 and places 0 to 4 of partial 2 fail), and tone
     // 966 lies wholly beyond the image.
-    const ErrorCheckResult beyond = RunErrorCheck(image, 1000, 9220);
+    const ErrorCheckResult beyond = RunErrorCheck(image, LibraryPlan(9220));
     EXPECT_EQ(beyond.ErrorCount, 964 * 216 + 4 + 53 + 5);
     EXPECT_TRUE(beyond.Text.ends_with("Tone # 965 (\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF)  has ERROR in Partial 2\n"
                                       " (WG Waveform/PCM bank)\n\n"));
@@ -236,10 +234,10 @@ TEST(ErrorCheck, TheStreamedWalkGivesTheSameTextInPiecesAndTheSameCounts)
     // fall across a piece's mark.
     for (int t = 0; t < 1000; t += 7) damaged.Bytes()[static_cast<std::size_t>(t * 256 + 14 + 9)] = 50;
     for (const std::int64_t offset : {std::int64_t{0}, std::int64_t{9220}}) {
-        const ErrorCheckResult whole = RunErrorCheck(damaged, 1000, offset);
+        const ErrorCheckResult whole = RunErrorCheck(damaged, LibraryPlan(offset));
         std::string pieces;
         std::size_t pieceCount = 0;
-        const ErrorCheckCounts counts = StreamErrorCheck(damaged, 1000, offset, [&](std::string_view piece) {
+        const ErrorCheckCounts counts = StreamErrorCheck(damaged, LibraryPlan(offset), [&](std::string_view piece) {
             EXPECT_FALSE(piece.empty());
             pieces += piece;
             ++pieceCount;
@@ -251,7 +249,7 @@ TEST(ErrorCheck, TheStreamedWalkGivesTheSameTextInPiecesAndTheSameCounts)
     }
 
     FileImage sound;
-    EXPECT_EQ(StreamErrorCheck(sound, 1000, 0, [](std::string_view) { ADD_FAILURE() << "no entry, no piece"; }).ErrorCount,
+    EXPECT_EQ(StreamErrorCheck(sound, LibraryPlan(), [](std::string_view) { ADD_FAILURE() << "no entry, no piece"; }).ErrorCount,
               0);
 }
 

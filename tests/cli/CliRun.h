@@ -25,15 +25,6 @@ inline CliResult RunTool(const std::vector<std::string>& args)
     return {code, out.str(), err.str()};
 }
 
-// The image as LoadFileImage would leave it after reading `file`.
-inline std::unique_ptr<FileImage> ImageOf(const SoundFile& file)
-{
-    auto image = std::make_unique<FileImage>();
-    const auto& bytes = file.Bytes();
-    for (std::size_t i = 0; i < bytes.size() && i < kFileImageSize; ++i) image->Bytes()[i] = bytes[i];
-    return image;
-}
-
 inline std::vector<std::string> LinesOf(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -28,7 +28,7 @@ std::unique_ptr<Files> MakeFiles()
     files->damagedOffset = 6178 + 266;
     syx[files->damagedOffset + 20] ^= 0x01;
     files->syx = files->dir.Write("complete.syx", syx);
-    const std::vector<std::uint8_t> dump = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 128).Bytes();
+    const std::vector<std::uint8_t> dump = SysexDump().DataSets(kToneMemory.start, memory.Tones(), 128).Bytes();
     files->mid = files->dir.Write("factory.mid", MidiBuilder().Messages(dump).After(std::vector<std::uint8_t>(904)).Build());
     files->lib = files->dir.Write("bank.lib", SoundFile(SoundFileKind::Library).Bytes());
     files->gone = (files->dir.Path() / "gone.syx").string();
@@ -85,4 +85,21 @@ TEST(InfoCommand, JsonGivesOneObjectPerFileWithOffsetsInTheFileNamed)
     EXPECT_EQ(mid["messages"], 128);
     EXPECT_EQ(mid["tones"], 64);
     EXPECT_EQ(mid["patches"], 0);
+}
+
+TEST(InfoCommand, AHeaderCutShortIsAFaultAndEscapesCarryWholeMessagesOrCountAsSkipped)
+{
+    TempDir dir;
+    const std::string cut = dir.Write("t.syx", std::vector<std::uint8_t>{0xF0, 0x41, 0x10});
+    const std::vector<std::uint8_t> tone = SysexDump().DataSet(ToneMemoryAddress(1), BankMemory().ToneData(1)).Bytes();
+    const std::vector<std::uint8_t> notSysex{0xF3, 0x01, 0x02};
+    const std::string escaped = dir.Write("escaped.mid", MidiBuilder().Track().Sysex(0xF7, tone).Sysex(0xF7, notSysex).Build());
+
+    const std::vector<std::string> out = LinesOf(RunTool({"info", cut, escaped}).out);
+    ASSERT_GE(out.size(), 9u);
+    EXPECT_EQ(out[2], "  1 data-set message; skipped: 0 other messages, 0 bytes outside messages");
+    EXPECT_EQ(out[4], "  Cut short: message 1 at byte 0, address 00 00 00, ends before its F7");
+    EXPECT_EQ(out[5], escaped);
+    EXPECT_EQ(out[7], "  1 data-set message; skipped: 0 other messages, 3 bytes outside messages");
+    EXPECT_EQ(out[8], "  Patch memory: 0 patches; timbre memory: 1 tone");
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cli/CliRun.h"
 #include "support/SysexDump.h"
+#include "viewer/Navigation.h"
 
 namespace {
 
@@ -56,12 +58,20 @@ std::string Unnamed(std::string text, const std::string& name)
     return text;
 }
 
+// A tone's place is where its bytes stand in this file, which differs from
+// shape to shape; what the tone is must not.
+std::string Unplaced(const std::string& json)
+{
+    return std::regex_replace(json, std::regex(R"("address":[^,]*,)"), R"("address":PLACE,)");
+}
+
 Outputs RunAll(const std::string& path)
 {
     const std::string name = std::filesystem::path(path).filename().string();
     auto run = [&](std::vector<std::string> args) {
+        const bool tone = args[0] == "tone";
         CliResult result = RunTool(args);
-        result.out = Unnamed(result.out, name);
+        result.out = Unnamed(tone ? Unplaced(result.out) : result.out, name);
         result.err = Unnamed(Unnamed(result.err, path), name);
         return result;
     };
@@ -90,14 +100,14 @@ TEST(SysexDumps, EveryShapeOfOneMemoryReadsAsItsCompleteDump)
     std::reverse(reversed.begin(), reversed.end());
     const DumpBytes inSmallMessages = SysexDump()
                                           .DataSets(kOtherMemory, other, 128)
-                                          .DataSets(kPatchMemory, memory.Patches(), 128)
-                                          .DataSets(kTimbreMemory, memory.Timbre(), 128)
+                                          .DataSets(kPatchMemory.start, memory.Patches(), 128)
+                                          .DataSets(kToneMemory.start, memory.Tones(), 128)
                                           .Bytes();
     const DumpBytes otherAreasFirst = SysexDump()
                                           .DataSets(MakeAddress(0x10, 0, 0), DumpBytes(300, 0x22), 100)
                                           .DataSets(MakeAddress(0x05, 0, 0), DumpBytes(64, 0x01), 64)
-                                          .DataSets(kTimbreMemory, memory.Timbre(), 256)
-                                          .DataSets(kPatchMemory, memory.Patches(), 256)
+                                          .DataSets(kToneMemory.start, memory.Tones(), 256)
+                                          .DataSets(kPatchMemory.start, memory.Patches(), 256)
                                           .Bytes();
     // Foreign messages and stray bytes between the messages change nothing.
     std::vector<DumpBytes> withForeign = Messages(complete);
@@ -144,7 +154,7 @@ TEST(SysexDumps, PartialDumpsShowWhatTheyHoldAndNothingElse)
     const Outputs complete = RunAll(dir.Write("complete.syx", CompleteDump(memory)));
 
     // 64 tone messages and nothing else: 17,024 bytes.
-    const DumpBytes tonesOnly = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes();
+    const DumpBytes tonesOnly = SysexDump().DataSets(kToneMemory.start, memory.Tones(), 256).Bytes();
     ASSERT_EQ(tonesOnly.size(), 17024u);
     const Outputs tones = RunAll(dir.Write("tones.syx", tonesOnly));
     ExpectSame(tones.sounds, complete.sounds, "sounds");
@@ -155,18 +165,68 @@ TEST(SysexDumps, PartialDumpsShowWhatTheyHoldAndNothingElse)
 
     BankMemory patchesOnly = memory;
     patchesOnly.ClearTones();
-    const Outputs patches = RunAll(dir.Write("patches.syx", SysexDump().DataSets(kPatchMemory, memory.Patches(), 256).Bytes()));
+    const Outputs patches = RunAll(dir.Write("patches.syx", SysexDump().DataSets(kPatchMemory.start, memory.Patches(), 256).Bytes()));
     const Outputs blankTones = RunAll(dir.Write("blank.syx", CompleteDump(patchesOnly)));
     ExpectSame(patches.patches, complete.patches, "patches");
     ExpectSame(patches.sounds, blankTones.sounds, "sounds");
     ExpectSame(patches.tone1, blankTones.tone1, "tone 1");
-    EXPECT_EQ(patches.check.code, 0);
+    // No tone to check is not a clean bank.
+    EXPECT_EQ(patches.check.code, 2);
+    EXPECT_EQ(patches.check.err, "tonalyx-cli: Cannot check \"NAME\": the file holds no tones\n");
+}
+
+TEST(SysexDumps, ADumpOfOtherMemoryIsReadByAddressAndHoldsNeitherTonesNorPatches)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        DumpBytes dump;
+    };
+    const Case cases[] = {
+        {"one block at 06 00 00", SysexDump().DataSet(MakeAddress(0x06, 0, 0), DumpBytes(128, 0x21)).Bytes()},
+        {"patch temporary", SysexDump().DataSet(kPatchTemporary.start, DumpBytes(kPatchTemporary.size, 0x41)).Bytes()},
+        {"a header cut short", DumpBytes{0xF0, 0x41, 0x10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("other.syx", c.dump);
+        const CliResult patches = RunTool({"patches", path});
+        EXPECT_EQ(patches.code, 2);
+        EXPECT_EQ(patches.err, "tonalyx-cli: There are no patches in this SysEx file!\n");
+        const CliResult check = RunTool({"check", path});
+        EXPECT_EQ(check.code, 2);
+        EXPECT_EQ(check.err, "tonalyx-cli: Cannot check \"" + path + "\": the file holds no tones\n");
+        EXPECT_EQ(check.out.find("no errors"), std::string::npos) << check.out;
+        EXPECT_NE(RunTool({"info", path}).out.find("Read by address"), std::string::npos);
+    }
+}
+
+TEST(SysexDumps, ATonesPlaceIsWhereItStandsInTheFileOrNotHeld)
+{
+    // Two tones of 266-byte messages: tone 2's data start 266 + 8 bytes in.
+    const BankMemory memory = DamagedMemory();
+    TempDir dir;
+    const std::string path =
+        dir.Write("two.syx", SysexDump().DataSets(kToneMemory.start, std::span(memory.Tones()).first(512), 256).Bytes());
+
+    const CliResult held = RunTool({"tone", path, "2"});
+    EXPECT_EQ(held.code, 0);
+    EXPECT_NE(held.out.find("0x112 (274)"), std::string::npos) << held.out;
+    EXPECT_NE(RunTool({"tone", path, "2", "--json"}).out.find(R"("address":274,)"), std::string::npos);
+
+    const CliResult notHeld = RunTool({"tone", path, "3"});
+    EXPECT_EQ(notHeld.code, 0);
+    EXPECT_NE(notHeld.out.find(kToneNotHeldText), std::string::npos) << notHeld.out;
+    EXPECT_EQ(notHeld.out.find("slot is empty"), std::string::npos) << notHeld.out;
+    EXPECT_EQ(notHeld.out.find("0x"), std::string::npos) << notHeld.out;
+    EXPECT_NE(RunTool({"tone", path, "3", "--json"}).out.find(std::string(R"("address":")") + kToneNotHeldText + "\","),
+              std::string::npos);
 }
 
 TEST(SysexDumps, TransferFaultsComeFirstInTheCheckAndCountAsErrors)
 {
     const BankMemory memory = DamagedMemory();
-    std::vector<DumpBytes> messages = Messages(SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes());
+    std::vector<DumpBytes> messages = Messages(SysexDump().DataSets(kToneMemory.start, memory.Tones(), 256).Bytes());
     messages[1][20] ^= 0x01;        // tone 2's checksum fails
     messages[5].resize(100);        // tone 6 is cut short by the next F0
     TempDir dir;

@@ -23,7 +23,7 @@ Sheet SheetOf(const SoundFile& file, SoundFileKind kind, int tone, int partialIn
     const auto image = ImageOf(file);
     const ToneInputs inputs{kind, KindData(kind).dataOffset, tone, partialIndex};
     const ToneView view = BuildToneView(*image, inputs, vocabulary ? *vocabulary : builtIn);
-    const std::string text = FormatToneSheet(view, inputs, "sounds/My File.lib", color);
+    const std::string text = FormatToneSheet(view, inputs, "sounds/My File.lib", color, view.address);
     return {text, LinesOf(text)};
 }
 

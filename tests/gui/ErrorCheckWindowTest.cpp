@@ -87,7 +87,7 @@ TEST_F(ErrorCheckWindowTest, ASysExBankIsCheckedWithItsTransferFaultsFirstAndIts
     // Tones only, so read by address; tone 2's checksum broken.
     BankMemory memory;
     memory.Tone(2, ToneBytes().Name("Brass").Byte(13, 2));
-    DumpBytes dump = SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes();
+    DumpBytes dump = SysexDump().DataSets(kToneMemory.start, memory.Tones(), 256).Bytes();
     dump[266 + 20] ^= 0x01;
     Open("btnSYXFile", dir.Write("Bank.syx", dump));
     EXPECT_EQ(Find<QLabel>("LabelIntegrity")->text(), "read by address, 1 integrity fault");
@@ -189,18 +189,26 @@ TEST_F(ErrorCheckWindowTest, ChoosingAnotherFileHidesTheListAndTheSave)
     EXPECT_TRUE(SaveButton()->isHidden());
 }
 
+TEST_F(ErrorCheckWindowTest, ADumpThatHoldsNoToneIsNotCalledClean)
+{
+    Open("btnSYXFile", dir.Write("Patch.syx", SysexDump().DataSet(kPatchTemporary.start, DumpBytes(38, 0x41)).Bytes()));
+    prompts.messages.clear();
+    Click("btnErrCheck");
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Cannot check \"Patch.syx\": the file holds no tones"});
+    EXPECT_TRUE(SaveButton()->isHidden());
+}
+
 TEST_F(ErrorCheckWindowTest, TheHiddenErrorLineButtonWritesOneLineForTheCurrentState)
 {
-    Open("btnSyLib", Write("Lib.lib", SoundFile(SoundFileKind::Library)));
-    state->ErrorCheck = {4, 12, -1, "Brass 1   "};
+    Open("btnSyLib", Write("Lib.lib", SoundFile(SoundFileKind::Library).Tone(12, ToneBytes().Name("Brass 1"))));
+    state->ErrorCheck = {4, 12};
     Click("btnErrCalc");
-    state->ErrorCheck.PartialCounter = 1;
     Click("btnErrCalc");
     EXPECT_EQ(state->ErrorCheck.ErrorCount, 6);
     EXPECT_FALSE(Memo()->isHidden());
     EXPECT_EQ(Memo()->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(Memo()->Lines(), QStringList({"5. Tone # 12 (Brass 1   )  has ERROR",
-                                            "6. Tone # 12 (Brass 1   )  has ERROR in Partial 2"}));
+                                            "6. Tone # 12 (Brass 1   )  has ERROR"}));
 }
 
 }  // namespace

@@ -543,11 +543,11 @@ TEST_F(ViewerCalculator, ZeroLeavesTheAddressAloneAndASysExBankGivesItsTonesPlac
     Click("btnChoose");
     BankMemory memory;
     Open("btnSYXFile",
-         dir.Write("two.syx", SysexDump().DataSets(kTimbreMemory, std::span(memory.Timbre()).first(512), 256).Bytes()));
+         dir.Write("two.syx", SysexDump().DataSets(kToneMemory.start, std::span(memory.Tones()).first(512), 256).Bytes()));
     Type("RNum", "2");
     EXPECT_EQ(Text("StAdr"), "112");
     Type("RNum", "3");
-    EXPECT_EQ(Text("StAdr"), "not held");  // shown in capitals
+    EXPECT_EQ(Text("StAdr"), "NOT HELD");
     EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -13,14 +13,6 @@ namespace {
 const std::string kBlanks9(9, ' ');
 const std::string kBlanks16(16, ' ');
 
-std::unique_ptr<FileImage> ImageOf(const SoundFile& file)
-{
-    auto image = std::make_unique<FileImage>();
-    const auto& bytes = file.Bytes();
-    for (std::size_t i = 0; i < bytes.size() && i < kFileImageSize; ++i) image->Bytes()[i] = bytes[i];
-    return image;
-}
-
 ToneBytes Named(const std::string& name) { return ToneBytes().Name(name); }
 
 std::vector<std::string> ListOf(const SoundFile& file, SoundFileKind kind, const std::string& fileName)

@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<FileImage> ImageOf(const SoundFile& file)
-{
-    auto image = std::make_unique<FileImage>();
-    FillFileImage(*image, file.Bytes().data(), file.Bytes().size());
-    return image;
-}
-
 // Patch names lie in the bank's patch area, 38 bytes apart.
 void PatchName(SoundFile& file, SoundFileKind kind, int j, std::string_view name)
 {

@@ -32,6 +32,7 @@ TEST(MidiFile, JoinsSysexEventsTrackAfterTrackAndMapsThemBackToTheFile)
                                          .Track()
                                          .Event({0xC0, 0x05})
                                          .Messages(kMessage)
+                                         .Sysex(0xF7, kMessage)  // an escape that carries a whole message
                                          .After(afterTracks)
                                          .Build();
     // A chunk of another type between the header and the tracks is skipped.
@@ -40,9 +41,11 @@ TEST(MidiFile, JoinsSysexEventsTrackAfterTrackAndMapsThemBackToTheFile)
     const auto read = ReadMidiSysex(file);
     ASSERT_TRUE(std::holds_alternative<SysexStream>(read)) << std::get<std::string>(read);
     const SysexStream& stream = std::get<SysexStream>(read);
-    std::vector<std::uint8_t> twice = kMessage;
-    twice.insert(twice.end(), kMessage.begin(), kMessage.end());
-    EXPECT_EQ(stream.bytes, twice);
+    std::vector<std::uint8_t> thrice = kMessage;
+    thrice.insert(thrice.end(), kMessage.begin(), kMessage.end());
+    thrice.insert(thrice.end(), kMessage.begin(), kMessage.end());
+    EXPECT_EQ(stream.bytes, thrice);
+    EXPECT_EQ(stream.skippedEscapeBytes, escape.size());
 
     // The F0 event's status byte, the packet's first byte, and the byte the
     // continuation carries first.

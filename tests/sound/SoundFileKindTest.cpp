@@ -1,44 +1,74 @@
 #include "sound/SoundFileKind.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-TEST(SoundFileKind, EachKindKnowsWhereItsTonesAndPatchesLie)
+#include "sound/SysExFormat.h"
+#include "sound/ToneRecord.h"
+
+TEST(SoundFileKind, EveryKindIsFoundByItsNumberAndHasItsOwnNameAndExtensions)
 {
-    struct Case {
-        SoundFileKind kind;
-        std::string_view name;
-        std::string_view extension;
-        int tones;
-        std::int64_t dataOffset;
-        int toneSlot;
-        std::optional<std::int64_t> patches;
-    };
-    const Case cases[] = {
-        {SoundFileKind::Library, "SynthWorks library", "lib", 1000, 0, 256, std::nullopt},
-        {SoundFileKind::SynthWorksBank, "SynthWorks sound bank", "snd", 64, 9220, 256, 1049},
-        {SoundFileKind::CagedArtsBank, "Caged Art's sound bank", "d10", 64, 0, 256, 24597},
-        {SoundFileKind::SysExBank, "SysEx sound bank", "syx", 64, 6186, 266, 1153},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SoundFileKindData& data = KindData(c.kind);
-        EXPECT_EQ(data.kind, c.kind);
-        EXPECT_EQ(data.name, c.name);
-        EXPECT_EQ(data.extension, c.extension);
-        EXPECT_EQ(data.toneCount, c.tones);
-        EXPECT_EQ(data.dataOffset, c.dataOffset);
-        EXPECT_EQ(data.toneSlot, c.toneSlot);
-        EXPECT_EQ(data.patchAreaOffset, c.patches);
+    std::set<std::string_view> names;
+    std::set<std::string_view> extensions;
+    int number = 0;
+    for (const SoundFileKindData& data : FileKinds()) {
+        SCOPED_TRACE(data.name);
+        EXPECT_EQ(static_cast<int>(data.kind), ++number) << "numbered from 1 in table order";
+        EXPECT_EQ(&KindData(data.kind), &data);
+        EXPECT_TRUE(names.insert(data.name).second);
+        std::vector<std::string_view> own{data.extension};
+        if (!data.otherExtension.empty()) own.push_back(data.otherExtension);
+        for (const std::string_view extension : own) {
+            EXPECT_FALSE(extension.empty());
+            EXPECT_TRUE(extensions.insert(extension).second) << extension;
+            EXPECT_EQ(extension.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string_view::npos)
+                << "lower case, without the dot: " << extension;
+            EXPECT_EQ(KindFromExtensionWord(extension), data.kind) << extension;
+            EXPECT_NE(data.dialogFilter.find("*." + std::string(extension)), std::string_view::npos) << extension;
+        }
+        EXPECT_FALSE(data.checkCaption.empty());
+    }
+    EXPECT_GE(number, 1);
+}
+
+TEST(SoundFileKind, TonesAndPatchesFitTheFileAndNeverOverlap)
+{
+    for (const SoundFileKindData& data : FileKinds()) {
+        SCOPED_TRACE(data.name);
+        ASSERT_GT(data.toneCount, 0);
+        EXPECT_GE(data.toneSlot, kToneRecordSize);
+        const std::int64_t tonesEnd = data.dataOffset + static_cast<std::int64_t>(data.toneCount) * data.toneSlot;
+        // A SysEx bank's last slot ends in its message's checksum and F7,
+        // not in the 8 bytes that would open another message.
+        const std::int64_t slack = data.kind == SoundFileKind::SysExBank ? kSysExLeadingBytes : 0;
+
+        EXPECT_EQ(data.patchAreaOffset.has_value(), data.patchCount > 0);
+        if (!data.patchAreaOffset) {
+            EXPECT_EQ(tonesEnd - slack, static_cast<std::int64_t>(data.fileSize));
+            continue;
+        }
+        EXPECT_GT(data.patchNameLength, 0u);
+        EXPECT_LE(data.patchNameLength, data.patchSize);
+        const std::int64_t patchesEnd =
+            *data.patchAreaOffset + static_cast<std::int64_t>(data.patchCount * data.patchSize);
+        if (*data.patchAreaOffset < data.dataOffset) {
+            EXPECT_LE(patchesEnd, data.dataOffset) << "the patches lie before the tones";
+            EXPECT_EQ(tonesEnd - slack, static_cast<std::int64_t>(data.fileSize));
+        } else {
+            EXPECT_LE(tonesEnd, *data.patchAreaOffset) << "the patches lie after the tones";
+            EXPECT_EQ(patchesEnd, static_cast<std::int64_t>(data.fileSize));
+        }
     }
 }
 
 TEST(SoundFileKind, NoKindAndUnknownNumbersHaveNoTones)
 {
-    for (int number : {0, -1, 5, 99}) {
+    for (int number : {0, -1, static_cast<int>(FileKinds().size()) + 1, 99}) {
         SCOPED_TRACE(testing::Message() << "number " << number);
         const SoundFileKindData& data = KindData(static_cast<SoundFileKind>(number));
         EXPECT_EQ(data.kind, SoundFileKind::None);
@@ -49,11 +79,12 @@ TEST(SoundFileKind, NoKindAndUnknownNumbersHaveNoTones)
     }
 }
 
-TEST(SoundFileKind, NumbersZeroToFourAreKinds)
+TEST(SoundFileKind, NumbersOfTheTableAndZeroAreKinds)
 {
-    for (int number = 0; number <= 4; ++number)
+    const int kinds = static_cast<int>(FileKinds().size());
+    for (int number = 0; number <= kinds; ++number)
         EXPECT_EQ(KindFromNumber(number), static_cast<SoundFileKind>(number)) << number;
-    for (int number : {-1, 5, 256}) EXPECT_FALSE(KindFromNumber(number).has_value()) << number;
+    for (int number : {-1, kinds + 1, 256}) EXPECT_FALSE(KindFromNumber(number).has_value()) << number;
 }
 
 TEST(SoundFileKind, ExtensionOfTheFileNameNamesTheKindInAnyCase)

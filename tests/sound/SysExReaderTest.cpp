@@ -40,17 +40,18 @@ TEST(SysExReader, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
     const std::size_t damaged = dump.LastMessage();
     dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0x00, 0x10, 0x20});  // cut by the next F0
     dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x00, 0xF7});              // F7 before address and sum
-    dump.Raw({0xF0, 0x41, 0x10});                                            // cut before its command
+    dump.Raw({0xF0, 0x41, 0x10});                                            // cut before its model: a data set cut short
+    dump.Raw({0xF0, 0x41, 0x10, 0x14});                                      // another model, cut before its command
     dump.Raw({0xF0, 0x41, 0x12, 0x16, 0x12, 0x01, 0x02, 0x03, 0x04});        // cut by the end
 
     std::vector<std::uint8_t> bytes = dump.Bytes();
     bytes[damaged + 9] ^= 0x01;  // the checksum of the 07 00 05 message
     const Scanned scanned = Scan(bytes);
 
-    EXPECT_EQ(scanned.counts.messages, 5u);
+    EXPECT_EQ(scanned.counts.messages, 6u);
     EXPECT_EQ(scanned.counts.skippedMessages, 4u);
     EXPECT_EQ(scanned.counts.skippedBytes, 3u);
-    ASSERT_EQ(scanned.messages.size(), 5u);
+    ASSERT_EQ(scanned.messages.size(), 6u);
 
     const DataSetMessage& good = scanned.messages[0];
     EXPECT_EQ(good.offset, 24u);
@@ -67,14 +68,16 @@ TEST(SysExReader, ReadsEachMessageAndSkipsWhatIsNotDFamilyDataSet)
     EXPECT_EQ(bad.expectedSum, (128 - (0x07 + 0x05 + 0x40) % 128) % 128);
     EXPECT_EQ(bad.sum, bad.expectedSum ^ 0x01);
 
-    const std::size_t cutDataLengths[] = {2, 0, 1};
-    for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t cutDataLengths[] = {2, 0, 0, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(scanned.messages[2 + i].dataLength, cutDataLengths[i]);
         EXPECT_FALSE(scanned.messages[2 + i].complete);
         EXPECT_FALSE(scanned.messages[2 + i].ChecksumHolds());
     }
-    EXPECT_EQ(scanned.messages[4].device, 0x12);
+    EXPECT_EQ(scanned.messages[4].device, 0x10);
+    EXPECT_EQ(FormatAddress(scanned.messages[4].address), "00 00 00");
+    EXPECT_EQ(scanned.messages[5].device, 0x12);
 }
 
 TEST(SysExReader, AnEmptyDataSetIsCompleteAndNothingIsNoMessage)

@@ -115,24 +115,24 @@ TEST(SysexBank, EveryShapeOfDumpReadsAsTheCompleteDumpOfTheSameMemory)
         const BankMemory& expected;
     };
     const Case cases[] = {
-        {"tones only", SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 256).Bytes(), noPatches},
+        {"tones only", SysexDump().DataSets(kToneMemory.start, memory.Tones(), 256).Bytes(), noPatches},
         {"128-byte messages", SysexDump()
-                                  .DataSets(kPatchMemory, memory.Patches(), 128)
-                                  .DataSets(kTimbreMemory, memory.Timbre(), 128)
+                                  .DataSets(kPatchMemory.start, memory.Patches(), 128)
+                                  .DataSets(kToneMemory.start, memory.Tones(), 128)
                                   .Bytes(),
          memory},
         {"100-byte messages across tones", SysexDump()
-                                               .DataSets(kTimbreMemory, memory.Timbre(), 100)
-                                               .DataSets(kPatchMemory, memory.Patches(), 100)
+                                               .DataSets(kToneMemory.start, memory.Tones(), 100)
+                                               .DataSets(kPatchMemory.start, memory.Patches(), 100)
                                                .Bytes(),
          memory},
         {"reverse order", Reversed(CompleteDump(memory)), memory},
-        {"patches only", SysexDump().DataSets(kPatchMemory, memory.Patches(), 256).Bytes(), noTones},
+        {"patches only", SysexDump().DataSets(kPatchMemory.start, memory.Patches(), 256).Bytes(), noTones},
         {"other areas first", SysexDump()
                                   .DataSets(MakeAddress(0x10, 0, 0), other, 256)
-                                  .DataSets(kTimbreMemory, memory.Timbre(), 256)
+                                  .DataSets(kToneMemory.start, memory.Tones(), 256)
                                   .DataSets(MakeAddress(0x05, 0, 0), other, 256)
-                                  .DataSets(kPatchMemory, memory.Patches(), 256)
+                                  .DataSets(kPatchMemory.start, memory.Patches(), 256)
                                   .Bytes(),
          memory},
         {"MIDI file, messages split", MidiBuilder().Messages(Reversed(CompleteDump(memory)), 100).Build(), memory},
@@ -152,13 +152,13 @@ TEST(SysexBank, ReportsDamageLaysBadChecksumsAndLeavesCutMessagesOut)
 {
     const BankMemory memory = Memory();
     SysexDump dump;
-    dump.DataSets(kTimbreMemory, std::span(memory.Timbre()).first(256 * 3), 128);
+    dump.DataSets(kToneMemory.start, std::span(memory.Tones()).first(256 * 3), 128);
     const std::size_t damaged = dump.LastMessage();  // tone 3's second half
     dump.Raw({0x05, 0x06});
     dump.Raw({0xF0, 0x7E, 0x10, 0x06, 0x01, 0xF7});  // a universal message
     // Tone 4 cut after its address and one data byte, by the next message.
     dump.Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x08, 0x06, 0x00, 0x41});
-    dump.DataSets(kPatchMemory, memory.Patches(), 256);
+    dump.DataSets(kPatchMemory.start, memory.Patches(), 256);
     // Tone 5 twice: the later message replaces the earlier.
     dump.DataSet(MakeAddress(0x08, 0x08, 0x00), ToneBytes().Name("Old").Bytes());
     dump.DataSet(MakeAddress(0x08, 0x08, 0x00), std::span(ToneBytes().Name("New").Bytes()).first(10));
@@ -194,29 +194,33 @@ TEST(SysexBank, ReportsDamageLaysBadChecksumsAndLeavesCutMessagesOut)
     EXPECT_EQ(IntegrityBadge(integrity), "read by address, 2 integrity faults");
 }
 
-TEST(SysexBank, FilesWithoutDFamilyMemoryAreReadAsTheyStand)
+TEST(SysexBank, FilesWithoutDFamilyMessagesAreReadAsTheyStandAndOtherMemoryByAddress)
 {
     const std::vector<std::uint8_t> noMessages = [] {
         std::vector<std::uint8_t> bytes(30000);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 0xF0);
         return bytes;
     }();
-    const std::vector<std::uint8_t> otherMemory =
-        SysexDump().DataSets(MakeAddress(0x10, 0, 0), std::vector<std::uint8_t>(30000, 0x7F), 256).Bytes();
+    const Read asItStands = ReadBytes(noMessages);
+    EXPECT_EQ(asItStands.result.integrity.readBy, SysexReadBy::Layout);
+    EXPECT_EQ(IntegrityBadge(asItStands.result.integrity), "");
+    EXPECT_TRUE(std::equal(noMessages.begin(), noMessages.end(), asItStands.image->Bytes().begin()));
+    EXPECT_FALSE(HoldsNoTones(asItStands.result.integrity));
 
-    for (const auto* bytes : {&noMessages, &otherMemory}) {
-        const Read read = ReadBytes(*bytes);
-        EXPECT_EQ(read.result.integrity.readBy, SysexReadBy::Layout);
-        EXPECT_EQ(IntegrityBadge(read.result.integrity), "");
-        EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), read.image->Bytes().begin()));
-    }
+    // Memory that is neither tones nor patches holds no tone to show.
+    const Read other = ReadBytes(
+        SysexDump().DataSets(MakeAddress(0x10, 0, 0), std::vector<std::uint8_t>(30000, 0x7F), 256).Bytes());
+    EXPECT_EQ(other.result.integrity.readBy, SysexReadBy::Address);
+    EXPECT_EQ(other.result.integrity.tones, 0);
+    EXPECT_EQ(other.result.integrity.patches, 0);
+    EXPECT_TRUE(HoldsNoTones(other.result.integrity));
     EXPECT_EQ(ReadBytes(noMessages).result.integrity.skippedBytes, 30000u);
 }
 
 TEST(SysexBank, AMidiFileGivesTheImageOfItsSyxAndOffsetsInTheMidiFile)
 {
     const BankMemory memory = Memory();
-    for (const auto& syx : {CompleteDump(memory), SysexDump().DataSets(kTimbreMemory, memory.Timbre(), 128).Bytes()}) {
+    for (const auto& syx : {CompleteDump(memory), SysexDump().DataSets(kToneMemory.start, memory.Tones(), 128).Bytes()}) {
         const std::vector<std::uint8_t> mid = MidiBuilder()
                                                   .Track()
                                                   .Event({0xFF, 0x03, 0x04, 'D', 'u', 'm', 'p'})

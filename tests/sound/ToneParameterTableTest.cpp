@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/SoundBytes.h"
 
-const std::set<int> kSilentPlaces{18, 35, 39, 52, 56};
+namespace {
 
 std::optional<std::string> Text(const char* text) { return std::string(text); }
 
@@ -36,7 +36,7 @@ TEST(ToneParameterTable, ShowsFiftyThreePlacesAndKeepsTheFiveSilentOnesUntested)
     int tested = 0;
     for (const ParamRow& row : PartialRows()) {
         SCOPED_TRACE(testing::Message() << "place " << row.place);
-        const bool silent = kSilentPlaces.count(row.place) == 1;
+        const bool silent = std::find(kSilentPartialPlaces.begin(), kSilentPartialPlaces.end(), row.place) != kSilentPartialPlaces.end();
         EXPECT_EQ(row.Tested(), !silent);
         EXPECT_EQ(row.caption.empty(), silent);
         if (row.Tested()) {

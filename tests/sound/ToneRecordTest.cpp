@@ -26,13 +26,10 @@ TEST(ToneRecord, PartialBlocksFollowTheFourteenCommonBytes)
     EXPECT_EQ(PartialBlockStart(3) + kPartialSize, kCheckingSum);
 }
 
-TEST(ToneRecord, NameKeepsEveryByteAsOneLatin1Character)
+TEST(ToneRecord, NameKeepsEveryByteAsOneLatin1CharacterUpToTheFirstNul)
 {
-    const ToneSlot slot = SlotNamed({'A', 233, ' ', 0, 'z', 255, 128, 0, ' ', ' '});
-    const std::string name = ToneName(slot);
-    ASSERT_EQ(name.size(), 10u);
-    EXPECT_EQ(name, std::string("A\xE9 \0z\xFF\x80\0  ", 10));
-    EXPECT_EQ(static_cast<unsigned char>(name[1]), 0xE9);
+    const ToneSlot slot = SlotNamed({'A', 233, ' ', 'z', 255, 128, ' ', ' ', 0, 'q'});
+    EXPECT_EQ(ToneNameUpToNul(slot), std::string_view("A\xE9 z\xFF\x80  "));
 }
 
 TEST(ToneRecord, CheckingSumIsFourUpperCaseHexDigitsByte246First)

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "sound/SysExWriter.h"
+#include "sound/SysExFormat.h"
 #include "sound/ToneRecord.h"
 
 ToneBytes::ToneBytes() { Name("Test Tone "); }
@@ -55,7 +55,7 @@ SoundFile& SoundFile::Tone(int number, const ToneBytes& tone)
     const auto& data = KindData(kind_);
     if (kind_ == SoundFileKind::SysExBank) {
         std::vector<std::uint8_t> message;
-        AppendSysExMessage(message, SysExToneAddress(number), tone.Bytes());
+        AppendDataSet(message, ToneMemoryAddress(number), tone.Bytes());
         const std::size_t start = static_cast<std::size_t>(data.dataOffset) - kSysExLeadingBytes +
                                   static_cast<std::size_t>(number - 1) * static_cast<std::size_t>(data.toneSlot);
         for (std::size_t i = 0; i < message.size(); ++i) At(start + i, message[i]);
@@ -66,6 +66,13 @@ SoundFile& SoundFile::Tone(int number, const ToneBytes& tone)
     const std::size_t length = kind_ == SoundFileKind::Library ? 256 : 246;
     for (std::size_t i = 0; i < length; ++i) At(start + i, tone.Bytes()[i]);
     return *this;
+}
+
+std::unique_ptr<FileImage> ImageOf(const SoundFile& file)
+{
+    auto image = std::make_unique<FileImage>();
+    FillFileImage(*image, file.Bytes().data(), file.Bytes().size());
+    return image;
 }
 
 SoundFile& SoundFile::At(std::size_t offset, std::uint8_t value)

@@ -5,14 +5,21 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
 
 // One 256-byte tone slot. Starts as a tone named "Test Tone " whose every
 // parameter is 0, which is valid everywhere.
+// The partial places the instrument does not use: no field shows them and no
+// rule tests them. Written out here, not read from the parameter table, so
+// that a test holds the table to them.
+inline constexpr std::array<int, 5> kSilentPartialPlaces{18, 35, 39, 52, 56};
+
 class ToneBytes {
 public:
     ToneBytes();
@@ -52,6 +59,9 @@ private:
 
 // One record of a semantic file: a word of 16 bytes, one byte the reader
 // skips, and the entry (1..255) the word fills.
+// The image as LoadFileImage leaves it after reading `file`.
+std::unique_ptr<FileImage> ImageOf(const SoundFile& file);
+
 struct SemRecord {
     std::string word;  // padded with blanks to 16 bytes
     std::uint8_t number;

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "sound/SysExWriter.h"
+#include "sound/SysExFormat.h"
 
 SysexDump& SysexDump::DataSet(SevenBitAddress address, std::span<const std::uint8_t> data)
 {
     last_ = bytes_.size();
-    AppendSysExMessage(bytes_, static_cast<int>(address), data, device_);
+    AppendDataSet(bytes_, address, data, device_);
     return *this;
 }
 
 SysexDump& SysexDump::DataSets(SevenBitAddress address, std::span<const std::uint8_t> data, std::size_t size)
 {
     for (std::size_t at = 0; at < data.size(); at += size)
-        DataSet(address + static_cast<SevenBitAddress>(at), data.subspan(at, std::min(size, data.size() - at)));
+        DataSet(AddressPlus(address, at), data.subspan(at, std::min(size, data.size() - at)));
     return *this;
 }
 
@@ -25,31 +25,31 @@ SysexDump& SysexDump::Raw(std::span<const std::uint8_t> bytes)
     return *this;
 }
 
-BankMemory::BankMemory() : timbre_(kSysexToneCount * 256, 0), patches_(kSysexPatchCount * kSysexPatchSize, 0)
+BankMemory::BankMemory() : tones_(kToneMemory.size, 0), patches_(kPatchMemory.size, 0)
 {
-    for (int n = 1; n <= kSysexToneCount; ++n) Tone(n, ToneBytes().Name("Tone " + std::to_string(n)));
-    for (int j = 0; j < kSysexPatchCount; ++j) PatchName(j, "Patch " + std::to_string(j));
+    for (int n = 1; n <= kToneMemoryCount; ++n) Tone(n, ToneBytes().Name("Tone " + std::to_string(n)));
+    for (int j = 0; j < kPatchMemoryCount; ++j) PatchName(j, "Patch " + std::to_string(j));
 }
 
 BankMemory& BankMemory::Tone(int number, const ToneBytes& tone)
 {
     // The unused bytes after the tone must be 7-bit like everything sent.
-    for (std::size_t i = 0; i < 256; ++i)
-        timbre_.at(static_cast<std::size_t>(number - 1) * 256 + i) = tone.Bytes()[i] & 0x7F;
+    for (std::size_t i = 0; i < kToneSlotSize; ++i)
+        tones_.at(static_cast<std::size_t>(number - 1) * kToneSlotSize + i) = tone.Bytes()[i] & 0x7F;
     return *this;
 }
 
 BankMemory& BankMemory::PatchName(int index, std::string_view name)
 {
-    const std::size_t start = static_cast<std::size_t>(index) * kSysexPatchSize + kSysexPatchNameByte;
-    for (std::size_t k = 0; k < 16; ++k)
+    const std::size_t start = static_cast<std::size_t>(index) * kPatchRecordSize + kPatchNameByte;
+    for (std::size_t k = 0; k < kPatchNameLength; ++k)
         patches_.at(start + k) = k < name.size() ? static_cast<std::uint8_t>(name[k]) : ' ';
     return *this;
 }
 
 BankMemory& BankMemory::ClearTones()
 {
-    std::fill(timbre_.begin(), timbre_.end(), 0);
+    std::fill(tones_.begin(), tones_.end(), 0);
     return *this;
 }
 
@@ -61,7 +61,7 @@ BankMemory& BankMemory::ClearPatches()
 
 std::span<const std::uint8_t> BankMemory::ToneData(int number) const
 {
-    return std::span(timbre_).subspan(static_cast<std::size_t>(number - 1) * 256, 256);
+    return std::span(tones_).subspan(static_cast<std::size_t>(number - 1) * kToneSlotSize, kToneSlotSize);
 }
 
 DumpBytes CompleteDump(const BankMemory& memory)
@@ -70,8 +70,8 @@ DumpBytes CompleteDump(const BankMemory& memory)
     for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i % 100);
     SysexDump dump;
     dump.DataSets(kOtherMemory, other, 256);
-    dump.DataSets(kPatchMemory, memory.Patches(), 256);
-    dump.DataSets(kTimbreMemory, memory.Timbre(), 256);
+    dump.DataSets(kPatchMemory.start, memory.Patches(), 256);
+    dump.DataSets(kToneMemory.start, memory.Tones(), 256);
     return dump.Bytes();
 }
 

@@ -38,8 +38,7 @@ private:
     std::size_t last_ = 0;
 };
 
-// Timbre memory (64 tones of 256 bytes at 08 00 00) and patch memory (128
-// patches of 38 bytes at 07 00 00, the name at bytes 21 to 36).
+// Tone memory and patch memory, laid out as the instrument holds them.
 class BankMemory {
 public:
     BankMemory();  // every tone and patch named after its number
@@ -49,22 +48,22 @@ public:
     BankMemory& ClearTones();    // every byte 0, as memory a dump does not hold reads
     BankMemory& ClearPatches();
 
-    const std::vector<std::uint8_t>& Timbre() const { return timbre_; }
+    const std::vector<std::uint8_t>& Tones() const { return tones_; }
     const std::vector<std::uint8_t>& Patches() const { return patches_; }
     std::span<const std::uint8_t> ToneData(int number) const;
 
 private:
-    std::vector<std::uint8_t> timbre_;
+    std::vector<std::uint8_t> tones_;
     std::vector<std::uint8_t> patches_;
 };
 
 // Other memory a complete dump sends before patch memory: its length puts
 // patch 0's name at the patch area's start and tone 1's message at 6178.
-inline constexpr SevenBitAddress kOtherMemory = MakeAddress(0x03, 0x00, 0x00);
+inline constexpr SevenBitAddress kOtherMemory = kTimbreTemporary.start;
 inline constexpr std::size_t kOtherMemorySize = 4 * 256 + 50;
 
 // The complete dump of `memory` as the instrument sends it: other memory,
-// patch memory and timbre memory, each in messages of 256 data bytes.
+// patch memory and tone memory, each in messages of 256 data bytes.
 DumpBytes CompleteDump(const BankMemory& memory);
 
 // A Standard MIDI File, built event by event.

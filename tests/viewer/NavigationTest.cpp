@@ -69,7 +69,7 @@ TEST(Navigation, CalculatorGivesTheStartAddressInHex)
         {SoundFileKind::CagedArtsBank, 64, Action::ShowAddress, "3F00"},
         {SoundFileKind::Library, 0, Action::Nothing, ""},
         // Before any read a SysEx bank's places are not known.
-        {SoundFileKind::SysExBank, 1, Action::ShowAddress, "not held"},
+        {SoundFileKind::SysExBank, 1, Action::ShowAddress, "NOT HELD"},
         {SoundFileKind::SysExBank, 65, Action::TooHigh, ""},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST(Navigation, CalculatorGivesASysexTonesPlaceInTheFileOrSaysItIsNotHeld)
     const Case cases[] = {
         {1, Action::ShowAddress, "182A"},
         {64, Action::ShowAddress, "1234"},
-        {2, Action::ShowAddress, "not held"},
+        {2, Action::ShowAddress, "NOT HELD"},
         {0, Action::Nothing, ""},
         {65, Action::TooHigh, ""},
     };

@@ -260,7 +260,7 @@ TEST_F(ToneViewTest, SilentPlacesNeverTurnAToneRed)
 {
     ToneBytes tone;
     for (int partial = 0; partial < kPartialCount; ++partial)
-        for (int place : {18, 35, 39, 52, 56}) tone.Partial(partial, place, 255);
+        for (int place : kSilentPartialPlaces) tone.Partial(partial, place, 255);
     Load(SoundFile(SoundFileKind::Library).Tone(1, tone));
     for (int partial = 0; partial < kPartialCount; ++partial) {
         SCOPED_TRACE(testing::Message() << "partial " << partial);

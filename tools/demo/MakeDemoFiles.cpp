@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "sound/SoundFileKind.h"
-#include "sound/SysExWriter.h"
+#include "sound/SysExFormat.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 
@@ -89,10 +89,10 @@ constexpr std::array<std::string_view, 40> kOwnWords{
     "Festive",     "Ethnic",     "Orchestral", "Solo voice", "Layered",
 };
 
-constexpr int kPatchCount = 128;
-constexpr int kPatchSize = 38;
-constexpr int kPatchNameSize = 16;
-constexpr int kPatchAreaSize = kPatchCount * kPatchSize;  // 4864
+constexpr int kPatchCount = kPatchMemoryCount;
+constexpr int kPatchSize = static_cast<int>(kPatchRecordSize);
+constexpr int kPatchNameSize = static_cast<int>(kPatchNameLength);
+constexpr int kPatchAreaSize = kPatchCount * kPatchSize;
 
 void PutText(std::span<std::uint8_t> out, std::size_t at, std::string_view text, std::size_t width)
 {
@@ -274,13 +274,13 @@ Bytes MakePlainBank(const BankPlan& plan)
 
 // ---- SysEx bank ----
 //
-// Roland DT1 messages: F0 41 <device 10> <model 16> 12 <address, 3 x 7 bits>
-// <data> <checksum> F7. The addresses are our own choice for a D-20-like
-// memory map:
-//   03 00 00  patch temporary, 38 bytes
-//   03 01 10  rhythm setup, 4 bytes a key
+// Data-set messages at these addresses:
+//   03 00 00  one 38-byte patch record, at the start of timbre temporary
+//   03 01 10  rhythm setup temporary, 4 bytes a key
 //   04 00 00  tone temporary of parts 1..3, 246 bytes each (04 01 76, 04 03 6C)
-//   05 00 00  patch memory, 128 x 38 bytes
+//   05 00 00  the patch area, 128 x 38 bytes, where the family keeps timbre
+//             memory: the bank is read by its layout, and the demo files stay
+//             as they were first made
 //   08 00 00  tone memory, tone n at 08 <2(n-1)> 00, 256 bytes each
 //   10 00 00  system area, 46 bytes
 //   20 00 00  display text, 20 characters
@@ -301,19 +301,19 @@ public:
     explicit SysExWriter(Bytes& out) : out_(out) {}
 
     // The demo bank is a sound one: its data bytes stay below 80h.
-    void Message(int address, std::span<const std::uint8_t> data)
+    void Message(SevenBitAddress address, std::span<const std::uint8_t> data)
     {
         for (std::uint8_t b : data)
             if (b >= 0x80) throw std::logic_error("a SysEx data byte must stay below 80h");
-        AppendSysExMessage(out_, address, data);
+        AppendDataSet(out_, address, data);
     }
 
     // One area in messages of at most `chunk` data bytes, addresses running on.
-    void Area(int address, std::span<const std::uint8_t> data, std::size_t chunk)
+    void Area(SevenBitAddress address, std::span<const std::uint8_t> data, std::size_t chunk)
     {
         for (std::size_t at = 0; at < data.size(); at += chunk) {
             const auto part = data.subspan(at, std::min(chunk, data.size() - at));
-            Message(address + static_cast<int>(at), part);
+            Message(AddressPlus(address, at), part);
         }
     }
 
@@ -366,25 +366,25 @@ Bytes MakeSysExBank()
 
     Bytes display(20);
     PutText(display, 0, "Tonalyx demo bank", display.size());
-    sysex.Message(SysExAddress(0x20, 0, 0), display);
-    sysex.Message(SysExAddress(0x03, 0, 0), std::span(patches).first(kPatchSize));
-    sysex.Message(SysExAddress(0x03, 0x01, 0x10), RhythmKeys(64, dice));
+    sysex.Message(MakeAddress(0x20, 0, 0), display);
+    sysex.Message(kTimbreTemporary.start, std::span(patches).first(kPatchSize));
+    sysex.Message(kRhythmSetupTemporary.start, RhythmKeys(64, dice));
     for (int part = 0; part < 3; ++part) {
         const auto& tone = tones[static_cast<std::size_t>(part)];
-        sysex.Message(SysExAddress(0x04, 0, 0) + part * kToneRecordSize, std::span(tone).first(kToneRecordSize));
+        sysex.Message(ToneTemporaryAddress(part + 1), std::span(tone).first(kToneRecordSize));
     }
     // Master tune, reverb mode/time/level, partial reserve for 9 parts, MIDI channels, master volume.
     const Bytes system{64, 1, 4, 5, 4, 4, 4, 4, 4, 4, 4, 0, 4, 0, 1, 2, 3, 4, 5, 6, 7, 9, 100};
-    sysex.Message(SysExAddress(0x10, 0, 0), system);
+    sysex.Message(kSystemArea.start, system);
     ExpectAt(sysex, *kind.patchAreaOffset - kLeading, "The patch memory starts");
 
-    sysex.Area(SysExAddress(0x05, 0, 0), patches, kPatchMessageData);
-    sysex.Message(SysExAddress(0x03, 0x01, 0x10) + 64 * 4, RhythmKeys(4, dice));
-    sysex.Message(SysExAddress(0x10, 0, 0) + static_cast<int>(system.size()), SomeBytes(23, 0, 15, dice));
+    sysex.Area(kTimbreMemory.start, patches, kPatchMessageData);
+    sysex.Message(AddressPlus(kRhythmSetupTemporary.start, 64 * kRhythmKeySize), RhythmKeys(4, dice));
+    sysex.Message(AddressPlus(kSystemArea.start, system.size()), SomeBytes(23, 0, 15, dice));
     ExpectAt(sysex, kind.dataOffset - kLeading, "Tone 1 starts");
 
     for (std::size_t i = 0; i < tones.size(); ++i)
-        sysex.Message(SysExToneAddress(static_cast<int>(i) + 1), tones[i]);
+        sysex.Message(ToneMemoryAddress(static_cast<int>(i) + 1), tones[i]);
     return out;
 }
 
