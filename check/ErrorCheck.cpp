@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sound/FileWrite.h"
-#include "sound/Latin1.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 
@@ -351,6 +351,12 @@ std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& res
     std::string text;
     text.reserve(fileName.size() + 20 + result.Text.size() + static_cast<std::size_t>(result.LineCount));
     AppendCrLfLine(text, ErrorListHeader(fileName));
+    AppendErrorFileBody(text, result);
+    return text;
+}
+
+void AppendErrorFileBody(std::string& text, const ErrorCheckResult& result)
+{
     AppendCrLfLine(text, "");
     // Every entry line ends in '\n', which becomes CR LF.
     std::string_view rest = result.Text;
@@ -363,5 +369,4 @@ std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& res
         AppendCrLfLine(text, rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
-    return text;
 }

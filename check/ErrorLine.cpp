@@ -1,6 +1,6 @@
 #include "check/ErrorCheck.h"
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 
 std::string ErrorLine(std::int32_t errorCount, std::int32_t toneCounter, std::string_view toneName, int partialCounter)
 {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliCommand.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 #include "sound/ToneRecord.h"
 #include "viewer/EnvelopePicture.h"
 #include "viewer/EnvelopeSvg.h"

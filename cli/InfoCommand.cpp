@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "sound/SysexBank.h"
 
 namespace {

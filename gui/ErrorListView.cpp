@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "gui/WidgetKit.h"
-#include "sound/FileWrite.h"
-#include "sound/Latin1.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
 
 namespace {
 

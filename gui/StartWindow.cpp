@@ -12,7 +12,7 @@
 #include "gui/WidgetKit.h"
 #include "app/Prompts.h"
 #include "app/Version.h"
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 #include "sound/FileToOpen.h"
 #include "gui/ViewerWindow.h"
 

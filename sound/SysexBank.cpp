@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <variant>
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 #include "sound/MidiFile.h"
 #include "sound/ReadFramedBytes.h"
 #include "sound/SoundFileKind.h"

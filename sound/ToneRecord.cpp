@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 
 const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare)
 {
