@@ -244,7 +244,7 @@ TEST_F(ShelfCommandsTest, EveryJsonOutputEscapesC1CodesAndDel)
         EXPECT_NE(run.out.find("\\u009b"), std::string::npos) << run.out.substr(0, 200);
         for (const std::string& line : args[0] == "dump" && args.back() != "--json" ? std::vector<std::string>{run.out}
                                                                                       : LinesOf(run.out))
-            EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(line)));
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line.substr(0, 200);
     }
     const auto tone = nlohmann::json::parse(RunTool({"tone", name, "1", "--json"}).out);
     EXPECT_EQ(tone["fields"]["TName"]["text"], "Csi\xC2\x9B" "2J\x7F   ");
