@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "check/ErrorCheck.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 #include "sound/ToneRecord.h"
 #include "support/SoundBytes.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sound/FileWrite.h"
-#include "sound/HexDigits.h"
-#include "sound/Latin1.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
+#include "io/HexDigits.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 
@@ -294,6 +294,12 @@ std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& res
     std::string text;
     text.reserve(fileName.size() + 20 + result.Text.size() + static_cast<std::size_t>(result.LineCount));
     AppendCrLfLine(text, ErrorListHeader(fileName));
+    AppendErrorFileBody(text, result);
+    return text;
+}
+
+void AppendErrorFileBody(std::string& text, const ErrorCheckResult& result)
+{
     AppendCrLfLine(text, "");
     // Every entry line ends in '\n', which becomes CR LF.
     std::string_view rest = result.Text;
@@ -306,7 +312,6 @@ std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& res
         AppendCrLfLine(text, rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
-    return text;
 }
 
 ErrorCheckResult RunErrorCheck(const FileImage& image, const CheckPlan& plan)

@@ -92,3 +92,6 @@ std::string ErrorsSavedMessage(std::string_view fileName);
 // header, an empty line and the entry lines, each followed by CR LF, one
 // byte per character.
 std::string ErrorFileText(std::string_view fileName, const ErrorCheckResult& result);
+
+// What follows the header in the error file: the saved list's body.
+void AppendErrorFileBody(std::string& text, const ErrorCheckResult& result);

@@ -11,10 +11,10 @@
 
 #include "check/ErrorCheck.h"
 #include "cli/CliCommand.h"
-#include "cli/SavedText.h"
-#include "sound/Latin1.h"
-#include "sound/FileRead.h"
-#include "sound/FileWrite.h"
+#include "io/Latin1.h"
+#include "lists/ListFile.h"
+#include "io/FileRead.h"
+#include "io/FileWrite.h"
 
 namespace {
 
@@ -146,7 +146,13 @@ public:
         WriteSummary(session_.out, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
 
-        if (save_) Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName), SavedTextBytes(ErrorFileText(latin1Name, result), fileName));
+        if (save_) {
+            std::string body;
+            body.reserve(result.Text.size() + static_cast<std::size_t>(result.LineCount) + 2);
+            AppendErrorFileBody(body, result);
+            Save(path, std::string(FolderOf(path)) + ErrorFileName(fileName),
+                 ListFileBytes(ErrorListHeader(fileName), body));
+        }
     }
 
     int Code() const { return code_; }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "app/Version.h"
 #include "sound/SoundFileKind.h"
 #include "sound/SoundFileLoad.h"

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/ShelfOutput.h"
+#include "cli/ToneSheet.h"
 #include "lists/PatchList.h"
 #include "shelf/ShelfDump.h"
 #include "shelf/ShelfFile.h"
@@ -14,20 +15,6 @@ struct DumpOptions {
     std::string file;
     bool json = false;
 };
-
-// The fields object of `tone --json`, member for member.
-void WriteFields(JsonWriter& json, const ToneView& view)
-{
-    json.BeginObject();
-    for (const ToneField& field : view.fields) {
-        using namespace std::string_view_literals;
-        const std::string_view color = field.color == FieldColor::Black ? "black"sv
-                                       : field.color == FieldColor::Red ? "red"sv
-                                                                        : ""sv;
-        json.Key(field.name).TextAndColor(field.text ? std::string_view(*field.text) : std::string_view(), color);
-    }
-    json.EndObject();
-}
 
 int RunDump(const Session& session, const GlobalOptions& global, const DumpOptions& options)
 {
@@ -46,7 +33,7 @@ int RunDump(const Session& session, const GlobalOptions& global, const DumpOptio
         json.Key("empty").Bool(tone.empty).Key("partials").BeginArray();
         for (std::size_t p = 0; p < tone.partials.size(); ++p) {
             json.BeginObject().Key("partial").Number(static_cast<std::int64_t>(p) + 1).Key("fields");
-            WriteFields(json, tone.partials[p]);
+            WriteToneFields(json, tone.partials[p]);
             json.EndObject();
         }
         json.EndArray().EndObject();

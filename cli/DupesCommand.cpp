@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "cli/DupesOutput.h"
 #include "cli/ShelfOutput.h"
 #include "shelf/ShelfDupes.h"
@@ -21,6 +21,7 @@ int RunDupes(const Session& session, const GlobalOptions& global, const DupesOpt
     RefuseUnknownKind(global);
     OutputBuffer out(session.out);
     ShelfRun run(session, global, out);
+    run.ReadEachFileOnce();
     ShelfFiles files;
     DupeIndex index;
     run.Walk(options.paths, [&](const std::string& path, SoundFileKind kind, const FileImage& image) {

@@ -2,10 +2,9 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/CliCommand.h"
-#include "sound/FileWrite.h"
+#include "cli/ShelfOutput.h"
+#include "io/FileWrite.h"
 #include "sound/ToneRecord.h"
 #include "viewer/EnvelopePicture.h"
 #include "viewer/EnvelopeSvg.h"
@@ -13,8 +12,6 @@
 #include "viewer/ToneEnvelopes.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct EnvelopesOptions {
     std::string file;
@@ -36,32 +33,41 @@ const char* RoleWord(PointRole role)
     return "";
 }
 
-Json ValuesJson(const std::vector<EnvelopeValue>& values)
+void WriteValues(JsonWriter& json, const std::vector<EnvelopeValue>& values)
 {
-    Json list = Json::array();
-    for (const EnvelopeValue& value : values)
-        list.push_back({{"name", value.name},
-                        {"place", value.place},
-                        {"byte", value.read},
-                        {"value", value.value},
-                        {"outOfRange", value.outOfRange}});
-    return list;
+    json.BeginArray();
+    for (const EnvelopeValue& value : values) {
+        json.BeginObject()
+            .Key("name").String(value.name)
+            .Key("place").Number(value.place)
+            .Key("byte").Number(value.read)
+            .Key("value").Number(value.value)
+            .Key("outOfRange").Bool(value.outOfRange)
+            .EndObject();
+    }
+    json.EndArray();
 }
 
-Json EnvelopesJson(const PartialEnvelopes& envelopes)
+void WriteEnvelopes(JsonWriter& json, const PartialEnvelopes& envelopes)
 {
-    Json all = Json::object();
+    json.BeginObject();
     for (const Envelope& envelope : envelopes) {
-        Json points = Json::array();
-        for (const EnvelopePoint& point : envelope.points)
-            points.push_back({{"time", point.time},
-                              {"level", point.level},
-                              {"role", RoleWord(point.role)},
-                              {"outOfRange", point.outOfRange}});
-        all[std::string(EnvelopeName(envelope.kind))] = {
-            {"times", ValuesJson(envelope.times)}, {"levels", ValuesJson(envelope.levels)}, {"points", points}};
+        json.Key(EnvelopeName(envelope.kind)).BeginObject().Key("times");
+        WriteValues(json, envelope.times);
+        json.Key("levels");
+        WriteValues(json, envelope.levels);
+        json.Key("points").BeginArray();
+        for (const EnvelopePoint& point : envelope.points) {
+            json.BeginObject()
+                .Key("time").Number(point.time)
+                .Key("level").Number(point.level)
+                .Key("role").String(RoleWord(point.role))
+                .Key("outOfRange").Bool(point.outOfRange)
+                .EndObject();
+        }
+        json.EndArray().EndObject();
     }
-    return all;
+    json.EndObject();
 }
 
 int RunEnvelopes(const Session& session, const GlobalOptions& global, const EnvelopesOptions& options)
@@ -84,13 +90,22 @@ int RunEnvelopes(const Session& session, const GlobalOptions& global, const Enve
             StopForFile(*message);
     }
     if (options.json) {
-        const Json json = {{"kind", static_cast<int>(inputs.kind)},
-                           {"tone", inputs.toneNumber},
-                           {"partial", inputs.partialIndex + 1},
-                           {"address", address},
-                           {"emptySlot", empty},
-                           {"envelopes", envelopes ? EnvelopesJson(*envelopes) : Json(nullptr)}};
-        session.out << json.dump() << '\n';
+        OutputBuffer out(session.out);
+        JsonWriter json(out, false);
+        json.BeginObject()
+            .Key("kind").Number(static_cast<int>(inputs.kind))
+            .Key("tone").Number(inputs.toneNumber)
+            .Key("partial").Number(inputs.partialIndex + 1)
+            .Key("address").Number(address)
+            .Key("emptySlot").Bool(empty)
+            .Key("envelopes");
+        if (envelopes) {
+            WriteEnvelopes(json, *envelopes);
+        } else {
+            json.Null();
+        }
+        json.EndObject();
+        out << '\n';
     }
     return kExitDone;
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "cli/ShelfOutput.h"
 #include "lists/PatchList.h"
 #include "shelf/ShelfFind.h"

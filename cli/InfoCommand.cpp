@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/CliCommand.h"
-#include "sound/Latin1.h"
+#include "cli/ShelfOutput.h"
+#include "io/Latin1.h"
 #include "sound/SysexBank.h"
 
 namespace {
@@ -15,33 +14,43 @@ struct InfoOptions {
     bool json = false;
 };
 
-nlohmann::ordered_json IntegrityJson(const std::string& path, const SysexIntegrity& integrity)
+void WriteIntegrity(JsonWriter& json, const std::string& path, const SysexIntegrity& integrity)
 {
-    nlohmann::ordered_json json;
-    json["file"] = PrintablePath(path);
-    json["readBy"] = integrity.readBy == SysexReadBy::Address ? "address" : "layout";
-    json["messages"] = integrity.messages;
-    json["skipped"] = integrity.skippedMessages;
-    json["skippedBytes"] = integrity.skippedBytes;
-    json["tones"] = integrity.tones;
-    json["patches"] = integrity.patches;
-    json["otherAreas"] = nlohmann::ordered_json::array();
-    for (const SysexArea& area : integrity.otherAreas)
-        json["otherAreas"].push_back({{"address", FormatAddress(area.address)}, {"bytes", area.length}});
-    json["badChecksums"] = nlohmann::ordered_json::array();
+    const auto count = [](std::size_t number) { return static_cast<std::int64_t>(number); };
+    json.BeginObject()
+        .Key("file").String(PrintablePath(path))
+        .Key("readBy").String(integrity.readBy == SysexReadBy::Address ? "address" : "layout")
+        .Key("messages").Number(count(integrity.messages))
+        .Key("skipped").Number(count(integrity.skippedMessages))
+        .Key("skippedBytes").Number(count(integrity.skippedBytes))
+        .Key("tones").Number(integrity.tones)
+        .Key("patches").Number(integrity.patches)
+        .Key("otherAreas").BeginArray();
+    for (const SysexArea& area : integrity.otherAreas) {
+        json.BeginObject()
+            .Key("address").String(FormatAddress(area.address))
+            .Key("bytes").Number(count(area.length))
+            .EndObject();
+    }
+    json.EndArray().Key("badChecksums").BeginArray();
     for (const SysexChecksumFault& fault : integrity.badChecksums) {
-        json["badChecksums"].push_back({{"message", fault.message},
-                                        {"offset", fault.offset},
-                                        {"address", FormatAddress(fault.address)},
-                                        {"found", fault.found},
-                                        {"expected", fault.expected}});
+        json.BeginObject()
+            .Key("message").Number(count(fault.message))
+            .Key("offset").Number(fault.offset)
+            .Key("address").String(FormatAddress(fault.address))
+            .Key("found").Number(fault.found)
+            .Key("expected").Number(fault.expected)
+            .EndObject();
     }
-    json["cutShort"] = nlohmann::ordered_json::array();
+    json.EndArray().Key("cutShort").BeginArray();
     for (const SysexCutShort& cut : integrity.cutShort) {
-        json["cutShort"].push_back(
-            {{"message", cut.message}, {"offset", cut.offset}, {"address", FormatAddress(cut.address)}});
+        json.BeginObject()
+            .Key("message").Number(count(cut.message))
+            .Key("offset").Number(cut.offset)
+            .Key("address").String(FormatAddress(cut.address))
+            .EndObject();
     }
-    return json;
+    json.EndArray().EndObject();
 }
 
 class InfoRun {
@@ -68,9 +77,12 @@ public:
         }
         const SysexBankRead& read = *sysex;
         if (json_) {
-            // A name that is not UTF-8 must not stop the run: its bad bytes print as U+FFFD.
-            session_.out << IntegrityJson(path, read.integrity).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                         << '\n';
+            // The name is printable UTF-8 whatever bytes it holds, so a
+            // name that is not UTF-8 never stops the run.
+            OutputBuffer out(session_.out);
+            JsonWriter json(out, false);
+            WriteIntegrity(json, path, read.integrity);
+            out << '\n';
             return;
         }
         session_.out << PrintablePath(path) << '\n';

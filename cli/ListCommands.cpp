@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "cli/SavedText.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
-#include "sound/FileRead.h"
-#include "sound/FileWrite.h"
+#include "io/FileRead.h"
+#include "io/FileWrite.h"
 
 namespace {
 
@@ -22,13 +21,16 @@ struct ListOptions {
 // Prints the lines and, with --save, first writes the file the viewer's save
 // writes, into the sound file's folder. A failed save prints nothing: exit 2
 // then means the run did nothing.
-int PrintAndSave(const Session& session, const ListOptions& options, const std::vector<std::string>& lines,
-                 bool patchList)
+int PrintAndSave(const Session& session, const ListOptions& options, SoundFileKind kind,
+                 const std::vector<std::string>& lines, bool patchList)
 {
     if (options.save) {
         const std::string_view file = options.file;
         const std::string path = std::string(FolderOf(file)) + ListFileName(FileNameOf(file), patchList);
-        if (const auto message = ReplaceFileMadeFrom(options.file, path, SavedTextBytes(JoinWithCrLf(lines), FileNameOf(file))))
+        // The title again, with the file's name as the file system spells it.
+        const std::string title = patchList ? PatchListTitle(kind, FileNameOf(file)) : SoundListTitle(kind, FileNameOf(file));
+        const std::string body = JoinWithCrLf({lines.begin() + 1, lines.end()});
+        if (const auto message = ReplaceFileMadeFrom(options.file, path, ListFileBytes(title, body)))
             StopForFile(*message);
     }
     // A tone name may hold C1 codes, which a terminal would obey.
@@ -42,7 +44,7 @@ int RunSounds(const Session& session, const GlobalOptions& global, const ListOpt
     const FileImage& image = LoadImage(options.file, kind);
     const std::vector<std::string> lines = BuildSoundList(image, kind, KindData(kind).dataOffset,
                                                           Utf8ToLatin1(FileNameOf(options.file)));
-    return PrintAndSave(session, options, lines, false);
+    return PrintAndSave(session, options, kind, lines, false);
 }
 
 int RunPatches(const Session& session, const GlobalOptions& global, const ListOptions& options)
@@ -54,7 +56,7 @@ int RunPatches(const Session& session, const GlobalOptions& global, const ListOp
     const FileImage& image = LoadImage(options.file, kind, &sysex);
     if (const auto refused = NoPatchListReason(kind, sysex ? &sysex->integrity : nullptr)) StopForFile(*refused);
     const std::vector<std::string> lines = BuildPatchList(image, kind, Utf8ToLatin1(FileNameOf(options.file)));
-    return PrintAndSave(session, options, lines, true);
+    return PrintAndSave(session, options, kind, lines, true);
 }
 
 void AddListOptions(CLI::App& command, ListOptions& options, std::string_view savedEnding)

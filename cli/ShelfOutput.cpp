@@ -1,11 +1,14 @@
 #include "cli/ShelfOutput.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "sound/HexDigits.h"
-#include "sound/Latin1.h"
+#include "io/HexDigits.h"
+#include "io/Latin1.h"
+#include "io/Utf8.h"
 
 #include "shelf/ShelfFile.h"
 #include "shelf/ShelfWalk.h"
@@ -50,36 +53,7 @@ void OutputBuffer::Flush()
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    std::uint32_t low = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        low = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    std::uint32_t code = lead & (0x3Fu >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
-// A quote, a backslash or a control code (below 0x20) as JSON writes it.
+// A quote, a backslash or a control code (C0, DEL or C1) as JSON writes it.
 char* WriteJsonEscape(char* to, unsigned char code)
 {
     *to++ = '\\';
@@ -97,7 +71,12 @@ char* WriteJsonEscape(char* to, unsigned char code)
     return to;
 }
 
-bool NeedsNoEscape(unsigned char code) { return code >= 0x20 && code < 0x80 && code != '"' && code != '\\'; }
+bool NeedsNoEscape(unsigned char code) { return code >= 0x20 && code < 0x7F && code != '"' && code != '\\'; }
+
+// C1 codes, U+0080 to U+009F, are written escaped as DEL and C0 are: a
+// terminal obeys CSI (U+009B) as it obeys ESC [, and a document piped to one
+// must not steer it.
+bool IsC1(char32_t code) { return code >= 0x80 && code < 0xA0; }
 
 // Writes through Room when the bound fits the buffer; a text too long for
 // it goes out through a string of its own.
@@ -125,9 +104,10 @@ char* WriteJsonString(char* to, std::string_view text)
         } else if (code < 0x80) {
             to = WriteJsonEscape(to, code);
             ++i;
-        } else if (const std::size_t length = Utf8SequenceLength(text.substr(i))) {
-            to = WriteText(to, text.substr(i, length));
-            i += length;
+        } else if (const Utf8Step step = NextUtf8(text.substr(i)); step.wellFormed) {
+            to = IsC1(step.code) ? WriteJsonEscape(to, static_cast<unsigned char>(step.code))
+                                 : WriteText(to, text.substr(i, step.size));
+            i += step.size;
         } else {
             to = WriteText(to, "\xEF\xBF\xBD");
             ++i;
@@ -144,7 +124,7 @@ char* WriteJsonLatin1(char* to, std::string_view latin1)
         const auto code = static_cast<unsigned char>(c);
         if (NeedsNoEscape(code)) {
             *to++ = c;
-        } else if (code >= 0x80) {
+        } else if (code >= 0xA0) {
             *to++ = static_cast<char>(0xC0 | (code >> 6));
             *to++ = static_cast<char>(0x80 | (code & 0x3F));
         } else {
@@ -362,6 +342,11 @@ void ShelfRun::Problem(const std::string& message)
 
 void ShelfRun::Read(const std::string& path, SoundFileKind kind, const FileHandler& handler)
 {
+    // A file that cannot be looked at is left to the load to report.
+    struct stat info {};
+    if (eachOnce_ && ::stat(path.c_str(), &info) == 0 &&
+        !read_.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)).second)
+        return;
     if (const auto message = LoadShelfFile(path, kind, *image_)) {
         Problem(*message);
         return;

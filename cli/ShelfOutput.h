@@ -10,13 +10,15 @@
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CliCommand.h"
 #include "sound/FileImage.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "sound/SoundFileKind.h"
 
 // Collects output and hands it to the stream in large writes: a shelf's
@@ -103,11 +105,12 @@ constexpr std::size_t JsonStringBound(std::size_t size) { return 2 + 6 * size; }
 // for JsonStringBound(text.size()) bytes; give where it ends. WriteJsonString
 // takes UTF-8, and bytes that are not (a path may hold any) become U+FFFD,
 // so the document always parses; WriteJsonLatin1 takes Latin-1, each byte
-// one character. Escapes are those of `tone --json`.
+// one character. Every control code is escaped, C1 and DEL as C0 are
+// ("\u009b", "\u007f"), so that no document steers a terminal it is shown on.
 char* WriteJsonString(char* to, std::string_view utf8);
 char* WriteJsonLatin1(char* to, std::string_view latin1);
 
-// Appends `text` as a JSON string, quotes included, escaped as `tone --json`
+// Appends `text` as a JSON string, quotes included, escaped as WriteJsonString
 // escapes. `text` is UTF-8; bytes that are not (a path may hold any) become
 // U+FFFD, so the document always parses.
 void AppendJsonString(OutputBuffer& out, std::string_view text);
@@ -123,7 +126,8 @@ void AppendPrintableLatin1(OutputBuffer& out, std::string_view latin1);
 void AppendPrintablePath(OutputBuffer& out, std::string_view path);
 
 // Writes one JSON value as it goes: compact on one line, or indented by two
-// blanks with one member a line.
+// blanks with one member a line. Every JSON document the tool prints is
+// written through it.
 class JsonWriter {
 public:
     JsonWriter(OutputBuffer& out, bool indent) : out_(out), indent_(indent) {}
@@ -194,6 +198,11 @@ public:
     void Problem(const std::string& message);
     bool Failed() const { return failed_; }
 
+    // From now on a file already read is passed over, whatever name or link
+    // leads to it again (the same device and inode): `dupes a.snd a.snd`
+    // must not find every tone a copy of itself.
+    void ReadEachFileOnce() { eachOnce_ = true; }
+
 private:
     void Read(const std::string& path, SoundFileKind kind, const FileHandler& handler);
 
@@ -202,6 +211,8 @@ private:
     OutputBuffer& out_;
     std::unique_ptr<FileImage> image_;
     bool failed_ = false;
+    bool eachOnce_ = false;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> read_;  // device and inode of each file read
 };
 
 // A --kind the tool does not know is a mistyped command line: stops the run

@@ -7,9 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "sound/Latin1.h"
+#include "cli/ShelfOutput.h"
+#include "io/Latin1.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
 #include "viewer/Navigation.h"
@@ -18,16 +17,6 @@ namespace {
 
 constexpr std::string_view kRed = "\x1b[31m";
 constexpr std::string_view kResetColor = "\x1b[0m";
-
-nlohmann::ordered_json ColorJson(FieldColor color)
-{
-    switch (color) {
-    case FieldColor::Black: return "black";
-    case FieldColor::Red: return "red";
-    case FieldColor::Untouched: break;
-    }
-    return nullptr;
-}
 
 std::string FieldText(const ToneView& view, std::string_view name) { return view.Field(name).text.value_or(""); }
 
@@ -173,19 +162,47 @@ std::string RenderSections(const std::vector<SheetSection>& sections, bool color
 
 }  // namespace
 
+std::string_view ColorWord(FieldColor color)
+{
+    switch (color) {
+    case FieldColor::Black: return "black";
+    case FieldColor::Red: return "red";
+    case FieldColor::Untouched: break;
+    }
+    return {};
+}
+
+void WriteToneFields(JsonWriter& json, const ToneView& view)
+{
+    json.BeginObject();
+    for (const ToneField& field : view.fields)
+        json.Key(field.name).TextAndColor(field.text ? std::string_view(*field.text) : std::string_view(),
+                                          ColorWord(field.color));
+    json.EndObject();
+}
+
 std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs, std::optional<std::int64_t> place)
 {
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (const ToneField& field : view.fields) {
-        fields[std::string(field.name)] = {{"text", Latin1ToUtf8(field.text.value_or(""))},
-                                           {"color", ColorJson(field.color)}};
+    std::ostringstream text;
+    {
+        OutputBuffer out(text);
+        JsonWriter json(out, false);
+        json.BeginObject()
+            .Key("kind").Number(static_cast<int>(inputs.kind))
+            .Key("tone").Number(inputs.toneNumber)
+            .Key("partial").Number(inputs.partialIndex + 1)
+            .Key("address");
+        if (place)
+            json.Number(*place);
+        else
+            json.String(kToneNotHeldText);
+        json
+            .Key("fields");
+        WriteToneFields(json, view);
+        json.EndObject();
+        out << '\n';
     }
-    const nlohmann::ordered_json tone = {{"kind", static_cast<int>(inputs.kind)},
-                                         {"tone", inputs.toneNumber},
-                                         {"partial", inputs.partialIndex + 1},
-                                         {"address", place ? nlohmann::ordered_json(*place) : kToneNotHeldText},
-                                         {"fields", std::move(fields)}};
-    return tone.dump() + '\n';
+    return text.str();
 }
 
 std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color,

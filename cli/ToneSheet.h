@@ -7,6 +7,8 @@
 
 #include "viewer/ToneView.h"
 
+class JsonWriter;
+
 // Both outputs of the tone command, built from the view alone so that they
 // agree with the viewer's panel field for field and can be checked without
 // a terminal or a file.
@@ -19,6 +21,13 @@
 // address and the 70 fields in the panel's order, each with its text (UTF-8)
 // and its colour ("black", "red", or null for a field no test paints).
 std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs, std::optional<std::int64_t> place);
+
+// The word a field's colour has in JSON: "black", "red", or "" for a field no
+// test paints, which is written as null.
+std::string_view ColorWord(FieldColor color);
+
+// The "fields" object of FormatToneJson, which dump writes for every partial.
+void WriteToneFields(JsonWriter& json, const ToneView& view);
 
 // The readable sheet: a header naming the file, kind, tone, partial and
 // address, then one caption and value per line in two columns. Values out of

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "gui/WidgetKit.h"
-#include "sound/FileWrite.h"
-#include "sound/Latin1.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "gui/WidgetKit.h"
 #include "gui/Prompts.h"
 #include "lists/ListFile.h"
-#include "sound/FileRead.h"
-#include "sound/FileWrite.h"
-#include "sound/Latin1.h"
+#include "io/FileRead.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
 
 namespace {
 
@@ -181,10 +181,14 @@ void ListWindow::btnSaveListClick()
     const std::string libName(FileNameOf(sourcePath_));
     const std::string fileName = ListFileName(libName, showsPatchList_);
 
-    std::vector<std::string> lines;
-    for (const QString& line : Lines()) lines.push_back(line.toUtf8().toStdString());
-    const auto saved =
-        SaveOrOfferElsewhere(prompts_, sourcePath_, sourceFolder_ + fileName, TextFileBytes(JoinWithCrLf(lines)));
+    // The title holds the file's name as UTF-8; the lines below it came from
+    // the sound file's Latin-1 and go back to it whole.
+    const QStringList shown = Lines();
+    std::vector<std::string> body;
+    for (qsizetype i = 1; i < shown.size(); ++i) body.push_back(shown[i].toLatin1().toStdString());
+    const std::string bytes =
+        shown.isEmpty() ? std::string() : ListFileBytes(shown.front().toUtf8().toStdString(), JoinWithCrLf(body));
+    const auto saved = SaveOrOfferElsewhere(prompts_, sourcePath_, sourceFolder_ + fileName, bytes);
     if (!saved) return;
     prompts_.ShowMessage(ListSavedMessage(FileNameOf(*saved)));
 }

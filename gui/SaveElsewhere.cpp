@@ -1,7 +1,7 @@
 #include "gui/SaveElsewhere.h"
 
 #include "gui/Prompts.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 
 std::optional<std::string> SaveOrOfferElsewhere(Prompts& prompts, const std::string& source, const std::string& path,
                                                 std::string_view bytes)

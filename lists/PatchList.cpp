@@ -1,6 +1,6 @@
 #include "lists/PatchList.h"
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "sound/ReadFramedBytes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 
 namespace {
 

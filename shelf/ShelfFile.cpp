@@ -1,6 +1,6 @@
 #include "shelf/ShelfFile.h"
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "sound/SoundFileLoad.h"
 #include "viewer/ToneView.h"
 

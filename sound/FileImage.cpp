@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 
 void FileImage::ClearBehind(std::size_t count)
 {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 
 std::variant<FileToOpen, FileRefused> DecideFileToOpen(const std::string& path)
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "sound/HexDigits.h"
+#include "io/HexDigits.h"
 #include "sound/SysExFormat.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "sound/SoundFileKind.h"
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 #include "sound/SysExFormat.h"
 
 #include <array>

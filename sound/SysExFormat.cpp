@@ -1,6 +1,6 @@
 #include "sound/SysExFormat.h"
 
-#include "sound/HexDigits.h"
+#include "io/HexDigits.h"
 
 std::string FormatAddress(SevenBitAddress address)
 {

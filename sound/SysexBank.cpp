@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <variant>
 
-#include "sound/FileRead.h"
-#include "sound/HexDigits.h"
+#include "io/FileRead.h"
+#include "io/HexDigits.h"
 #include "sound/MidiFile.h"
 #include "sound/ReadFramedBytes.h"
 #include "sound/SoundFileKind.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sound/HexDigits.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
+#include "io/HexDigits.h"
 
 const std::uint8_t* SlotBytes(const FileImage& image, std::int64_t address, ToneSlot& spare)
 {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "viewer/Envelopes.h"
 
 std::string EnvelopeHeading(const ToneInputs& inputs, const ToneSlot& slot)

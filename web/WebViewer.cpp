@@ -6,14 +6,13 @@
 #include <system_error>
 #include <variant>
 
-#include "cli/SavedText.h"
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 #include "sound/FileToOpen.h"
-#include "sound/FileWrite.h"
-#include "sound/Latin1.h"
+#include "io/FileWrite.h"
+#include "io/Latin1.h"
 #include "sound/SoundFileLoad.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/EnvelopeSvg.h"
@@ -277,7 +276,7 @@ WebList WebViewer::SoundList() const
         BuildSoundList(image_, kind_, KindData(kind_).dataOffset, Utf8ToLatin1(name_));
     list.lines = ShownLines(lines);
     list.fileName = ListFileName(name_, false);
-    list.bytes = SavedTextBytes(JoinWithCrLf(lines), name_);
+    list.bytes = ListFileBytes(SoundListTitle(kind_, name_), JoinWithCrLf({lines.begin() + 1, lines.end()}));
     return list;
 }
 
@@ -292,7 +291,7 @@ WebList WebViewer::PatchList() const
     const std::vector<std::string> lines = BuildPatchList(image_, kind_, Utf8ToLatin1(name_));
     list.lines = ShownLines(lines);
     list.fileName = ListFileName(name_, true);
-    list.bytes = SavedTextBytes(JoinWithCrLf(lines), name_);
+    list.bytes = ListFileBytes(PatchListTitle(kind_, name_), JoinWithCrLf({lines.begin() + 1, lines.end()}));
     return list;
 }
 
@@ -332,5 +331,7 @@ std::vector<std::string> WebViewer::CheckLines(std::int64_t first, std::int64_t 
 std::string WebViewer::CheckFileBytes() const
 {
     if (!HasFile()) return {};
-    return SavedTextBytes(ErrorFileText(Utf8ToLatin1(name_), check_), name_);
+    std::string body;
+    AppendErrorFileBody(body, check_);
+    return ListFileBytes(ErrorListHeader(name_), body);
 }

@@ -217,3 +217,20 @@ TEST_F(CheckCommandTest, NoSaveReplacesAFileTheRunReads)
         EXPECT_EQ(Without(after, c.written), Without(before, c.written));
     }
 }
+
+// `check m.lib gone.snd --save` with err-m.txt a link to gone.snd: the save
+// is refused and makes nothing, so gone.snd stays missing, is reported as
+// missing, and gets no list of its own.
+TEST_F(CheckCommandTest, ARefusedSaveThroughADanglingLinkMakesNothing)
+{
+    const std::string gone = In("gone.snd");
+    std::filesystem::create_symlink("gone.snd", In("err-good.txt"));
+    const FolderSnapshot before = SnapshotOf(dir.Path());
+    const CliResult run = RunTool({"check", good, gone, "--save"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "tonalyx-cli: Cannot create file \"" + In("err-good.txt") + "\". It is the file \"" + gone +
+                           "\" this run also reads, which a save must not replace.\n"
+                           "tonalyx-cli: Cannot open file \"" + gone + "\". No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(gone)));
+    EXPECT_EQ(SnapshotOf(dir.Path()), before);
+}

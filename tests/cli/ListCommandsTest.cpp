@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "cli/CliRun.h"
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 
 namespace {
 

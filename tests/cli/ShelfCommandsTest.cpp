@@ -218,3 +218,49 @@ TEST_F(ShelfCommandsTest, DumpHoldsEveryToneAsToneJsonShowsItAndThePatchNames)
     EXPECT_EQ(gone.err, GoneLine());
     EXPECT_EQ(gone.code, 2);
 }
+
+// A tone name holding CSI (0x9B) and DEL, and a file name holding CSI, in
+// every JSON document the tool prints: escaped, never raw, and the document
+// still reads back with the same text.
+TEST_F(ShelfCommandsTest, EveryJsonOutputEscapesC1CodesAndDel)
+{
+    const std::string name = Path("csi\xC2\x9B.snd");
+    SoundFile file(SoundFileKind::SynthWorksBank);
+    file.Tone(1, ToneBytes().Name("Csi\x9B" "2J\x7F   "));
+    PatchName(file, SoundFileKind::SynthWorksBank, 0, "Patch\x9B\x7F");
+    dir.Write("csi\xC2\x9B.snd", file.Bytes());
+    const std::string copy = dir.Write("copy.snd", file.Bytes());
+
+    const std::vector<std::vector<std::string>> runs{
+        {"tone", name, "1", "--json"},      {"dump", name, "--json"},        {"dump", name},
+        {"find", "Csi", name, "--json"},    {"dupes", name, copy, "--json"}, {"diff", name, bank, "--json"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const CliResult run = RunTool(args);
+        EXPECT_LE(run.code, 1) << run.err;
+        EXPECT_EQ(run.out.find('\x7F'), std::string::npos);
+        EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
+        EXPECT_NE(run.out.find("\\u009b"), std::string::npos) << run.out.substr(0, 200);
+        for (const std::string& line : args[0] == "dump" && args.back() != "--json" ? std::vector<std::string>{run.out}
+                                                                                      : LinesOf(run.out))
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line.substr(0, 200);
+    }
+    const auto tone = nlohmann::json::parse(RunTool({"tone", name, "1", "--json"}).out);
+    EXPECT_EQ(tone["fields"]["TName"]["text"], "Csi\xC2\x9B" "2J\x7F   ");
+}
+
+// The same file named twice, or once by a link, is read once: no tone is a
+// copy of itself.
+TEST_F(ShelfCommandsTest, DupesReadsAFileNamedTwiceOnce)
+{
+    fs::create_symlink(bank, dir.Path() / "link.snd");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"dupes", bank, bank},
+                                                 std::vector<std::string>{"dupes", bank, Path("link.snd")}}) {
+        SCOPED_TRACE(args.back());
+        const CliResult run = RunTool(args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "name\t1\t" + bank + "\tsnd\t1\tFat Str\t1\n" +  //
+                               "name\t1\t" + bank + "\tsnd\t2\tFAT STR\t2\n");
+    }
+}

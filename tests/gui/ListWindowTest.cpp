@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gui/ListWindow.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 #include "gui/WindowFixture.h"
 
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

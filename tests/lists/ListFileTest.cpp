@@ -7,7 +7,7 @@
 
 #include "lists/PatchList.h"
 #include "lists/SoundList.h"
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 
 TEST(ListFile, NameIsTheBaseNameWithTheListsEnding)
 {
@@ -44,4 +44,25 @@ TEST(ListFile, BothListsEndWithABlankLineSoTheFileEndsWithTwoLineEnds)
     EXPECT_EQ(sounds.size(), soundTitle.size() + 16 * (4 * 9 + 4 + 3 * 7) + 19 * 2);
     EXPECT_EQ(sounds.substr(sounds.size() - 13), std::string(9, ' ') + "\r\n\r\n");
     EXPECT_EQ(patches.substr(patches.size() - 20), std::string(16, ' ') + "\r\n\r\n");
+}
+
+// The windows and the tool save a list through one helper: Latin-1 while the
+// title fits, the body's bytes untouched; UTF-8 behind a mark once the title
+// holds a name Latin-1 cannot, the body's letters converted with it.
+TEST(ListFile, BytesAreLatin1WhileTheTitleFitsElseUtf8Throughout)
+{
+    const struct {
+        const char* what;
+        std::string title;
+        std::string body;
+        std::string bytes;
+    } cases[] = {
+        {"a plain name", "  a.snd list  ", "\r\n1. Fl\xF6te\r\n", "  a.snd list  \r\n\r\n1. Fl\xF6te\r\n"},
+        {"a Latin-1 name", "Fl\xC3\xB6te.lib", "\xFF\r\n", "Fl\xF6te.lib\r\n\xFF\r\n"},
+        {"a Cyrillic name", "\xD0\x97.snd", "Fl\xF6te\r\n",
+         "\xEF\xBB\xBF\xD0\x97.snd\r\nFl\xC3\xB6te\r\n"},
+        {"a name not in UTF-8", "bad\xFF.lib", "x\r\n", "bad?.lib\r\nx\r\n"},
+        {"a surrogate in the name", "s\xED\xA0\x80.lib", "", "s?.lib\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListFileBytes(c.title, c.body), c.bytes) << c.what;
 }

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 #include "support/SoundBytes.h"
 
 namespace {

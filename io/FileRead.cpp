@@ -1,4 +1,4 @@
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,29 +7,9 @@
 #include <cerrno>
 #include <system_error>
 
-namespace {
+#include "io/FileDescriptor.h"
 
-std::string ReasonFor(int error)
-{
-    return std::generic_category().message(error != 0 ? error : EIO);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+std::string SystemReason(int error) { return std::generic_category().message(error != 0 ? error : EIO); }
 
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason)
 {
@@ -39,7 +19,7 @@ std::string CannotOpenFileMessage(const std::string& path, const std::string& re
 std::optional<std::string> NotARegularFileReason(unsigned int mode)
 {
     if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return ReasonFor(EISDIR);
+    if (S_ISDIR(mode)) return SystemReason(EISDIR);
     if (S_ISFIFO(mode)) return "Is a named pipe, not a regular file";
     if (S_ISSOCK(mode)) return "Is a socket, not a regular file";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a regular file";
@@ -48,7 +28,7 @@ std::optional<std::string> NotARegularFileReason(unsigned int mode)
 
 std::variant<std::size_t, std::string> ReadFileStart(const std::string& path, std::uint8_t* buffer, std::size_t size)
 {
-    if (path.empty()) return CannotOpenFileMessage(path, ReasonFor(ENOENT));
+    if (path.empty()) return CannotOpenFileMessage(path, SystemReason(ENOENT));
 
     // Opening a named pipe waits for a writer, and reading a device may never
     // end: opened without waiting, anything but a regular file is turned away
@@ -58,18 +38,18 @@ std::variant<std::size_t, std::string> ReadFileStart(const std::string& path, st
         errno = 0;
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+    if (fd < 0) return CannotOpenFileMessage(path, SystemReason(errno));
     const FileDescriptor file(fd);
 
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+    if (::fstat(file.Get(), &info) != 0) return CannotOpenFileMessage(path, SystemReason(errno));
     if (const auto reason = NotARegularFileReason(info.st_mode)) return CannotOpenFileMessage(path, *reason);
 
     std::size_t count = 0;
     while (count < size) {
         const ssize_t got = ::read(file.Get(), buffer + count, size - count);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && count == 0) return CannotOpenFileMessage(path, ReasonFor(errno));
+        if (got < 0 && count == 0) return CannotOpenFileMessage(path, SystemReason(errno));
         if (got <= 0) break;  // the end, or a failure after some bytes: a short file
         count += static_cast<std::size_t>(got);
     }

@@ -1,10 +1,12 @@
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/SaveCalls.h"
+#include "io/SaveCalls.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderSnapshot.h"
 #include "support/SoundBytes.h"
@@ -408,4 +410,39 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteIsRefusedAndAFolderThatTakesNoNewFileIs
         EXPECT_EQ(now.st_uid, old.st_uid);
         EXPECT_EQ(now.st_mode, old.st_mode);
     }
+}
+
+// With the current folder hidden under a later mount, its path leads to the
+// mount, yet the folder is still where a relative name is saved: the save
+// works from the folder it holds, never from a path read back.
+TEST(ReplaceFile, AFolderHiddenUnderALaterMountIsStillSavedInto)
+{
+    TempDir dir;
+    const fs::path folder = dir.Path() / "current";
+    fs::create_directory(folder);
+    dir.Write("current/t.svg", {'o', 'l', 'd'});
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A mount of this process's own, gone when it ends.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+        if (::chdir(folder.c_str()) != 0) ::_exit(3);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(77);
+        for (const char* name : {"t.svg", "new.svg"}) {
+            if (ReplaceFile(name, "new")) ::_exit(4);
+            // Read back through the folder held, as the save wrote it.
+            const int fd = ::open(name, O_RDONLY);
+            char bytes[8] = {};
+            if (fd < 0 || ::read(fd, bytes, sizeof bytes) != 3 || std::string(bytes) != "new") ::_exit(5);
+            ::close(fd);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Bytes(folder / "t.svg"), "new");
+    EXPECT_EQ(Bytes(folder / "new.svg"), "new");
 }

@@ -1,4 +1,4 @@
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,40 +17,11 @@
 #include <system_error>
 #include <utility>
 
-#include "sound/FileRead.h"
-#include "sound/SaveCalls.h"
+#include "io/FileDescriptor.h"
+#include "io/FileRead.h"
+#include "io/SaveCalls.h"
 
 namespace {
-
-std::string ReasonFor(int error) { return std::generic_category().message(error != 0 ? error : EIO); }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) noexcept : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    int Get() const noexcept { return fd_; }
-    bool Valid() const noexcept { return fd_ >= 0; }
-
-private:
-    void Reset() noexcept
-    {
-        // close() may change errno, which the caller is about to report.
-        const int saved = errno;
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        errno = saved;
-    }
-    int fd_;
-};
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -161,35 +132,13 @@ private:
     std::array<bool, kStopSignals.size()> installed_{};
 };
 
-// A file the save made through a dangling link, removed again unless the
-// save ends well: a failed save leaves no empty file where the link points.
-class MadeBySave {
-public:
-    void Set(int folder, std::string name)
-    {
-        folder_ = folder;
-        name_ = std::move(name);
-    }
-    void Keep() { folder_ = -1; }
-    ~MadeBySave()
-    {
-        const int saved = errno;
-        if (folder_ >= 0) ::unlinkat(folder_, name_.c_str(), 0);
-        errno = saved;
-    }
-
-private:
-    int folder_ = -1;
-    std::string name_;
-};
-
 // Where a save lands: the folder the file is or will be in, its name there,
 // and for a file already there, its identity and an open way to write it.
 struct Target {
-    Fd folder;
+    FileDescriptor folder;
     std::string name;
     std::optional<struct stat> existing;
-    Fd writable;
+    FileDescriptor writable;
 };
 
 std::pair<std::string, std::string> SplitPath(const std::string& path)
@@ -199,25 +148,52 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The path by which the kernel reached an open file, links resolved.
-std::optional<std::string> KernelPathOf(int fd)
+// The folder that holds the entry a path names once its symbolic links are
+// followed, and the entry's name there. Each link is read and followed from
+// the folder it sits in, by the descriptor held on it: a path read back from
+// the kernel may name another place by now (a mount over a folder on the
+// way, a folder renamed) or none. Gives 0, or the error that stops the walk;
+// an entry that is not there yet is no error.
+int FollowLinks(const std::string& path, FileDescriptor& folder, std::string& name)
 {
-    char link[40];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    std::string resolved(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link, resolved.data(), resolved.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= resolved.size() || resolved[0] != '/') return std::nullopt;
-    resolved.resize(static_cast<std::size_t>(length));
-    return resolved;
+    auto [folderPath, entry] = SplitPath(path);
+    folder = FileDescriptor(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) return errno;
+    name = std::move(entry);
+    // As many links as the kernel follows in one lookup before ELOOP.
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        if (links == 40) return ELOOP;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), target.data(), target.size());
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) >= target.size()) return ENAMETOOLONG;
+        target.resize(static_cast<std::size_t>(length));
+        auto [nextFolderPath, nextName] = SplitPath(target);
+        FileDescriptor next(::openat(folder.Get(), nextFolderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!next.Valid()) return errno;
+        folder = std::move(next);
+        name = std::move(nextName);
+    }
 }
 
-std::optional<std::string> SparedReason(const struct stat& target, const std::string& source,
+// Whether `input` names the entry `name` of the folder `folder` is: a file
+// still to be made may be one the run is about to read.
+bool SameEntry(const std::string& input, const struct stat& folder, const std::string& name)
+{
+    FileDescriptor inputFolder;
+    std::string inputName;
+    struct stat info {};
+    return !input.empty() && FollowLinks(input, inputFolder, inputName) == 0 && inputName == name &&
+           ::fstat(inputFolder.Get(), &info) == 0 && SameFile(info, folder);
+}
+
+// The reason a save must not go where `isTarget` says an input is.
+template <typename IsTarget>
+std::optional<std::string> SparedReason(const IsTarget& isTarget, const std::string& source,
                                         const std::vector<std::string>& inputs)
 {
-    const auto isTarget = [&target](const std::string& input) {
-        struct stat info {};
-        return !input.empty() && ::stat(input.c_str(), &info) == 0 && SameFile(info, target);
-    };
     if (isTarget(source)) {
         return "It is the sound file \"" + source + "\" the list was made from, which a save must not replace.";
     }
@@ -226,6 +202,8 @@ std::optional<std::string> SparedReason(const struct stat& target, const std::st
     }
     return std::nullopt;
 }
+
+constexpr std::string_view kReplacedReason = "It was replaced by another file during the save.";
 
 bool WriteAll(const SaveCalls& calls, int fd, std::string_view bytes, int& error)
 {
@@ -274,59 +252,68 @@ int LinkUnnamed(const SaveCalls& calls, int fd, int folder, const char* name)
 
 // Finds where `path` leads, or gives the reason it leads nowhere a save may go.
 std::optional<std::string> Locate(const SaveCalls& calls, const std::string& path, const std::string& source,
-                                  const std::vector<std::string>& inputs, Target& target, MadeBySave& made)
+                                  const std::vector<std::string>& inputs, Target& target)
 {
     // The kernel follows a symbolic link here, as any program's open does:
     // its protection of links in shared sticky folders applies, and a loop
-    // fails with its own reason.
-    Fd found(::open(path.c_str(), O_PATH | O_CLOEXEC));
-    bool madeNow = false;
-    if (!found.Valid()) {
-        if (errno != ENOENT) return ReasonFor(errno);
-        struct stat link {};
-        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            // A link to a file still to be made: the kernel makes it where
-            // the link points, and the save then replaces that empty file.
-            found = Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-            if (!found.Valid()) return ReasonFor(errno);
-            madeNow = true;
-        }
-    }
-
-    if (!found.Valid()) {
-        const auto [folder, name] = SplitPath(path);
-        target.folder = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!target.folder.Valid()) return ReasonFor(errno);
-        target.name = name;
-        return std::nullopt;
-    }
-
+    // fails with its own reason. A link to a file still to be made makes
+    // nothing: the file appears only when the save has all its bytes.
+    const FileDescriptor found(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!found.Valid() && errno != ENOENT) return SystemReason(errno);
     struct stat info {};
-    if (::fstat(found.Get(), &info) != 0) return ReasonFor(errno);
-    // A folder would only fail at the rename, after the whole write; a named
-    // pipe or a device is somebody's, and a rename would quietly put a plain
-    // file in its place.
-    if (auto reason = NotARegularFileReason(info.st_mode)) return reason;
-    if (auto reason = SparedReason(info, source, inputs)) return reason;
+    if (found.Valid()) {
+        if (::fstat(found.Get(), &info) != 0) return SystemReason(errno);
+        // A folder would only fail at the rename, after the whole write; a
+        // named pipe or a device is somebody's, and a rename would quietly
+        // put a plain file in its place.
+        if (auto reason = NotARegularFileReason(info.st_mode)) return reason;
+        const auto isTarget = [&info](const std::string& input) {
+            struct stat other {};
+            return !input.empty() && ::stat(input.c_str(), &other) == 0 && SameFile(other, info);
+        };
+        if (auto reason = SparedReason(isTarget, source, inputs)) return reason;
+    }
 
-    // The folder the kernel found the file in, and its name there. Opened
-    // again by that name without following a link, it must be the same
-    // file, or the path changed under the save.
-    const auto [folder, name] = SplitPath(KernelPathOf(found.Get()).value_or(path));
-    target.folder = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!target.folder.Valid()) return ReasonFor(errno);
-    target.name = name;
-    if (madeNow) made.Set(target.folder.Get(), target.name);
+    if (const int error = FollowLinks(path, target.folder, target.name)) return SystemReason(error);
+    if (!found.Valid()) {
+        struct stat folder {};
+        if (::fstat(target.folder.Get(), &folder) != 0) return SystemReason(errno);
+        const auto isTarget = [&](const std::string& input) { return SameEntry(input, folder, target.name); };
+        return SparedReason(isTarget, source, inputs);
+    }
 
     // Opening it for writing asks the kernel the question a plain write
     // would: a file the user may not write is refused, not renamed over.
-    target.writable =
-        Fd(calls.openat(target.folder.Get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
-    if (!target.writable.Valid()) return ReasonFor(errno);
+    // Reached again by its name, it must be the file found, or the path
+    // changed under the save.
+    target.writable = FileDescriptor(calls.openat(target.folder.Get(), target.name.c_str(),
+                                                  O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+    if (!target.writable.Valid()) return errno == ENOENT ? std::string(kReplacedReason) : SystemReason(errno);
     struct stat again {};
-    if (::fstat(target.writable.Get(), &again) != 0) return ReasonFor(errno);
-    if (!SameFile(again, info)) return std::string("It was replaced by another file during the save.");
+    if (::fstat(target.writable.Get(), &again) != 0) return SystemReason(errno);
+    if (!SameFile(again, info)) return std::string(kReplacedReason);
     target.existing = info;
+    return std::nullopt;
+}
+
+// Whether the name the save is about to take over still holds the file it
+// found: a file put there meanwhile is somebody's, and must not be lost.
+bool StillThere(const Target& target)
+{
+    struct stat info {};
+    return ::fstatat(target.folder.Get(), target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(info, *target.existing);
+}
+
+// The folder's entry is on the disk too once this returns well: a rename
+// the disk never saw undoes itself at a power cut. A folder this user may
+// not read cannot be opened to be flushed, and a file system that keeps no
+// folder to flush says so; neither is a failed save.
+std::optional<std::string> FlushFolder(const SaveCalls& calls, const Target& target)
+{
+    const FileDescriptor folder(::openat(target.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) return std::nullopt;
+    if (calls.fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS) return SystemReason(errno);
     return std::nullopt;
 }
 
@@ -340,7 +327,7 @@ std::optional<std::string> WriteInPlace(const SaveCalls& calls, const Target& ta
 {
     std::string old;
     bool haveOld = false;
-    if (Fd reader(::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (FileDescriptor reader(::openat(target.folder.Get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         reader.Valid()) {
         struct stat info {};
         if (::fstat(reader.Get(), &info) == 0 && SameFile(info, *target.existing)) {
@@ -357,23 +344,25 @@ std::optional<std::string> WriteInPlace(const SaveCalls& calls, const Target& ta
     }
 
     int error = 0;
-    if (WriteAllAt(calls, target.writable.Get(), bytes, error)) return std::nullopt;
+    if (WriteAllAt(calls, target.writable.Get(), bytes, error)) {
+        if (calls.fdatasync(target.writable.Get()) == 0) return std::nullopt;
+        error = errno;
+    }
     int ignored = 0;
     if (haveOld) WriteAllAt(calls, target.writable.Get(), old, ignored);
-    return ReasonFor(error);
+    return SystemReason(error);
 }
 
 std::optional<std::string> Save(const SaveCalls& calls, const std::string& path, std::string_view bytes,
                                 const std::string& source, const std::vector<std::string>& inputs)
 {
     Target target;
-    MadeBySave made;
-    if (auto reason = Locate(calls, path, source, inputs, target, made)) return reason;
+    if (auto reason = Locate(calls, path, source, inputs, target)) return reason;
     const int folder = target.folder.Get();
 
     // An unnamed file: whatever ends the process, even SIGKILL or a crash,
     // nothing is left behind. File systems without it get a named one.
-    Fd temporary(calls.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    FileDescriptor temporary(calls.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     const bool unnamed = temporary.Valid();
     std::optional<NamedTemporary> named;
     if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -384,7 +373,7 @@ std::optional<std::string> Save(const SaveCalls& calls, const std::string& path,
             // a private list must not be readable in the meantime.
             const mode_t mode = target.existing ? 0600 : 0666;
             temporary =
-                Fd(calls.openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
+                FileDescriptor(calls.openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
             if (temporary.Valid()) named.emplace(folder, name);
             if (!temporary.Valid() && errno != EEXIST) break;
         }
@@ -392,15 +381,13 @@ std::optional<std::string> Save(const SaveCalls& calls, const std::string& path,
     if (!temporary.Valid()) {
         const int error = errno;
         if ((error == EACCES || error == EPERM) && target.existing) {
-            auto reason = WriteInPlace(calls, target, bytes);
-            if (!reason) made.Keep();
-            return reason;
+            return WriteInPlace(calls, target, bytes);
         }
-        return ReasonFor(error);
+        return SystemReason(error);
     }
 
     int error = 0;
-    if (!WriteAll(calls, temporary.Get(), bytes, error)) return ReasonFor(error);
+    if (!WriteAll(calls, temporary.Get(), bytes, error)) return SystemReason(error);
 
     if (target.existing) {
         // The new file keeps the old one's owner where the user may give it
@@ -412,15 +399,18 @@ std::optional<std::string> Save(const SaveCalls& calls, const std::string& path,
                 // Not allowed: the user's own file it stays.
             }
         }
-        if (calls.fchmod(temporary.Get(), target.existing->st_mode & 07777) != 0) return ReasonFor(errno);
+        if (calls.fchmod(temporary.Get(), target.existing->st_mode & 07777) != 0) return SystemReason(errno);
     }
+    // The bytes are on the disk before any name leads to them: otherwise a
+    // power cut after the rename leaves an empty or torn file where the old
+    // one was.
+    if (calls.fdatasync(temporary.Get()) != 0) return SystemReason(errno);
 
     if (unnamed && !target.existing) {
         // A new name: linkat makes it in one step, and fails rather than
         // replace a file that appeared meanwhile.
-        if (LinkUnnamed(calls, temporary.Get(), folder, target.name.c_str()) != 0) return ReasonFor(errno);
-        made.Keep();
-        return std::nullopt;
+        if (LinkUnnamed(calls, temporary.Get(), folder, target.name.c_str()) != 0) return SystemReason(errno);
+        return FlushFolder(calls, target);
     }
     if (unnamed) {
         // linkat never replaces a name: the file gets a short name of its
@@ -431,25 +421,23 @@ std::optional<std::string> Save(const SaveCalls& calls, const std::string& path,
             if (LinkUnnamed(calls, temporary.Get(), folder, name.c_str()) == 0) {
                 named.emplace(folder, name);
             } else if (errno != EEXIST) {
-                return ReasonFor(errno);
+                return SystemReason(errno);
             }
         }
-        if (!named) return ReasonFor(EEXIST);
+        if (!named) return SystemReason(EEXIST);
     }
 
+    if (target.existing && !StillThere(target)) return std::string(kReplacedReason);
     if (calls.renameat(folder, named->Name(), folder, target.name.c_str()) != 0) {
         error = errno;
         if ((error == EACCES || error == EPERM) && target.existing) {
             named.reset();
-            auto reason = WriteInPlace(calls, target, bytes);
-            if (!reason) made.Keep();
-            return reason;
+            return WriteInPlace(calls, target, bytes);
         }
-        return ReasonFor(error);
+        return SystemReason(error);
     }
     named->Keep();
-    made.Keep();
-    return std::nullopt;
+    return FlushFolder(calls, target);
 }
 
 }  // namespace
@@ -468,6 +456,8 @@ const SaveCalls& SystemSaveCalls()
         [](int fromFolder, const char* from, int toFolder, const char* to) {
             return ::renameat(fromFolder, from, toFolder, to);
         },
+        [](int fd) { return ::fdatasync(fd); },
+        [](int fd) { return ::fsync(fd); },
     };
     return calls;
 }

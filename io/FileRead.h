@@ -13,6 +13,10 @@ std::string_view FileNameOf(std::string_view path);
 // The folder part of a path with its trailing separator; "" for a bare name.
 std::string_view FolderOf(std::string_view path);
 
+// The system's words for an errno value; EIO's for 0, which a call that
+// failed without saying why leaves.
+std::string SystemReason(int error);
+
 // "Cannot open file "<path>". <reason>", the reason in the system's words.
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);
 

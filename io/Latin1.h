@@ -66,3 +66,7 @@ std::string Utf8ToLatin1(std::string_view utf8);
 // A byte that is not part of well-formed UTF-8 (a file name in another
 // encoding) counts as "?", as Utf8ToLatin1 makes it.
 std::string TextFileBytes(std::string_view utf8);
+
+// Whether TextFileBytes writes `utf8` as Latin-1: no character of it lies
+// past U+00FF (an ill-formed byte counts as the "?" it becomes).
+bool Utf8FitsLatin1(std::string_view utf8);

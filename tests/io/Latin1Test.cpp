@@ -1,4 +1,4 @@
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 
 #include <gtest/gtest.h>
 

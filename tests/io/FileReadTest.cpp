@@ -1,4 +1,4 @@
-#include "sound/FileRead.h"
+#include "io/FileRead.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Saves that fail, or are stopped, at each of their steps: the old file must
 // stay whole and nothing may be left beside it.
 
-#include "sound/SaveCalls.h"
+#include "io/SaveCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "sound/FileWrite.h"
+#include "io/FileWrite.h"
 #include "support/FolderSnapshot.h"
 #include "support/SoundBytes.h"
 
@@ -28,6 +30,11 @@ std::string Bytes(const fs::path& path)
 {
     const std::vector<std::uint8_t> bytes = ReadAll(path.string());
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::size_t EntriesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 bool MakesAFile(int flags) { return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0; }
@@ -88,6 +95,10 @@ SaveCalls FaultyCalls()
     calls.renameat = [](int fromFolder, const char* from, int toFolder, const char* to) {
         return Fails() ? -1 : ::renameat(fromFolder, from, toFolder, to);
     };
+    calls.fdatasync = [](int fd) { return Fails() ? -1 : ::fdatasync(fd); };
+    // The folder is flushed once the new file has its name: a failure there
+    // cannot leave the old file, and has a test of its own below.
+    calls.fsync = [](int fd) { return ::fsync(fd); };
     return calls;
 }
 
@@ -238,4 +249,152 @@ TEST(ReplaceFileThrough, ASaveStoppedByASignalLeavesNoTemporaryFile)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
         EXPECT_EQ(SnapshotOf(dir.Path()), before);
     }
+}
+
+namespace {
+
+// The calls a save makes, by name, in order.
+std::vector<std::string> gCalled;
+
+SaveCalls RecordingCalls()
+{
+    SaveCalls calls = SystemSaveCalls();
+    calls.openat = [](int folder, const char* name, int flags, mode_t mode) {
+        int result = 0;
+        if (Shaped(flags, result)) return result;
+        gCalled.push_back("openat");
+        return ::openat(folder, name, flags, mode);
+    };
+    calls.write = [](int fd, const void* bytes, size_t count) {
+        gCalled.push_back("write");
+        return ::write(fd, bytes, count);
+    };
+    calls.pwrite = [](int fd, const void* bytes, size_t count, off_t offset) {
+        gCalled.push_back("pwrite");
+        return ::pwrite(fd, bytes, count, offset);
+    };
+    calls.linkat = [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+        gCalled.push_back("linkat");
+        return ::linkat(fromFolder, from, toFolder, to, flags);
+    };
+    calls.renameat = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        gCalled.push_back("renameat");
+        return ::renameat(fromFolder, from, toFolder, to);
+    };
+    calls.fdatasync = [](int fd) {
+        gCalled.push_back("fdatasync");
+        return ::fdatasync(fd);
+    };
+    calls.fsync = [](int fd) {
+        gCalled.push_back("fsync");
+        return ::fsync(fd);
+    };
+    return calls;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& called, const std::vector<std::string>& names)
+{
+    std::vector<std::string> kept;
+    for (const std::string& name : called)
+        if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
+    return kept;
+}
+
+}  // namespace
+
+// A save that reports success survives a power cut: the new bytes reach the
+// disk before a name leads to them, and the folder's new entry after.
+TEST(ReplaceFileThrough, TheDataIsFlushedBeforeItIsNamedAndTheFolderAfter)
+{
+    struct Case {
+        const char* what;
+        bool noUnnamedFiles;
+        bool folderShut;
+        const char* name;
+        std::vector<std::string> order;  // the writes, flushes and namings, in order
+    };
+    const std::vector<Case> cases{
+        {"an unnamed file for a new name", false, false, "new.txt", {"write", "fdatasync", "linkat", "fsync"}},
+        {"an unnamed file over an old one", false, false, "list.txt",
+         {"write", "fdatasync", "linkat", "renameat", "fsync"}},
+        {"a named file over an old one", true, false, "list.txt", {"write", "fdatasync", "renameat", "fsync"}},
+        {"in place", false, true, "list.txt", {"pwrite", "fdatasync"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write("list.txt", {'o', 'l', 'd'});
+        const std::string path = (dir.Path() / c.name).string();
+        gScript = {c.noUnnamedFiles, c.folderShut, 0, 0};
+        gCalled.clear();
+        EXPECT_EQ(ReplaceFileThrough(RecordingCalls(), "", {}, path, "new"), std::nullopt);
+        EXPECT_EQ(Bytes(path), "new");
+        EXPECT_EQ(Only(gCalled, {"write", "pwrite", "fdatasync", "linkat", "renameat", "fsync"}), c.order);
+    }
+    gScript = {};
+}
+
+// A folder that cannot be flushed after the new file took its place: the
+// save cannot be undone, but it is not reported as one that will last.
+TEST(ReplaceFileThrough, AFolderThatCannotBeFlushedIsReported)
+{
+    TempDir dir;
+    const std::string path = dir.Write("list.txt", {'o', 'l', 'd'});
+    SaveCalls calls = SystemSaveCalls();
+    calls.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(ReplaceFileThrough(calls, "", {}, path, "new"), "Cannot create file \"" + path + "\". Input/output error");
+    EXPECT_EQ(Bytes(path), "new");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+namespace {
+
+// The other file that takes the target's name while the save writes.
+std::string gReplaceTarget;
+
+SaveCalls ReplacingCalls()
+{
+    SaveCalls calls = SystemSaveCalls();
+    calls.write = [](int fd, const void* bytes, size_t count) {
+        if (!gReplaceTarget.empty()) {
+            const std::string other = gReplaceTarget + ".other";
+            if (FILE* file = std::fopen(other.c_str(), "w")) {
+                std::fputs("somebody else's", file);
+                std::fclose(file);
+            }
+            ::rename(other.c_str(), gReplaceTarget.c_str());
+            gReplaceTarget.clear();
+        }
+        return ::write(fd, bytes, count);
+    };
+    return calls;
+}
+
+}  // namespace
+
+// Another program puts a file of its own in the target's place while the
+// save writes: that file is kept, and the user is told why the save stopped.
+TEST(ReplaceFileThrough, ATargetReplacedDuringTheSaveIsKeptAndNamed)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary file" : "unnamed temporary file");
+        TempDir dir;
+        const std::string path = dir.Write("list.txt", {'o', 'l', 'd'});
+        gScript = {named, false, 0, 0};
+        gReplaceTarget = path;
+        SaveCalls calls = ReplacingCalls();
+        calls.openat = [](int folder, const char* name, int flags, mode_t mode) {
+            int result = 0;
+            if (Shaped(flags, result)) return result;
+            return ::openat(folder, name, flags, mode);
+        };
+        EXPECT_EQ(ReplaceFileThrough(calls, "", {}, path, "new"),
+                  "Cannot create file \"" + path + "\". It was replaced by another file during the save.");
+        EXPECT_EQ(Bytes(path), "somebody else's");
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+    gScript = {};
 }

@@ -19,6 +19,8 @@ struct SaveCalls {
     int (*fchmod)(int fd, mode_t mode);
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+    int (*fdatasync)(int fd);  // the new bytes, before a name leads to them
+    int (*fsync)(int folder);  // the folder, once the new name is in it
 };
 
 // The calls themselves.

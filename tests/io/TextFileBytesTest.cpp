@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sound/Latin1.h"
+#include "io/Latin1.h"
 
 TEST(TextFileBytes, Latin1WhenEveryCharacterFitsElseUtf8BehindAMark)
 {
@@ -17,6 +17,12 @@ TEST(TextFileBytes, Latin1WhenEveryCharacterFitsElseUtf8BehindAMark)
         {"a Cyrillic name, Latin-1 beside it",
          "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.snd \xC3\xB6", "\xEF\xBB\xBF\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.snd \xC3\xB6"},
         {"a stray byte beside a euro sign", "\xE2\x82\xAC\xFF", "\xEF\xBB\xBF\xE2\x82\xAC?"},
+        {"an encoded surrogate", "a\xED\xA0\x80.lib", "a?.lib"},
+        {"an encoded surrogate beside a euro sign", "\xE2\x82\xAC\xED\xA0\x80", "\xEF\xBB\xBF\xE2\x82\xAC?"},
+        {"a code point past U+10FFFF", "a\xF4\x90\x80\x80.lib", "a?.lib"},
+        {"a code point past U+10FFFF beside a euro sign", "\xE2\x82\xAC\xF4\x90\x80\x80",
+         "\xEF\xBB\xBF\xE2\x82\xAC?"},
+        {"an overlong Latin-1 letter", "\xE0\x83\xB6", "?"},
         {"nothing", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TextFileBytes(c.utf8), c.bytes) << c.what;
