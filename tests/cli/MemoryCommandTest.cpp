@@ -9,7 +9,8 @@ namespace {
 std::string WriteKnownDump(const TempDir& dir)
 {
     KnownMemory known;
-    known.bank.Tone(17, ToneBytes().Name("Fat Str"));
+    known.bank.Tone(17, ToneBytes().Name("Fat Str   "));
+    known.bank.Tone(1, ToneBytes().Name("Kick      "));
     known.patches[0] = 2;
     known.patches[1] = 24;
     known.patches[3] = 16;  // lower i17
@@ -59,7 +60,7 @@ TEST(MemoryCommand, JsonNamesEveryAreaAndRecordAsDocumented)
     ASSERT_EQ(doc["rhythm"].size(), 85u);
     EXPECT_EQ(doc["rhythm"][0]["key"], 24);
     EXPECT_EQ(doc["rhythm"][0]["tone"], "i01");
-    EXPECT_EQ(doc["rhythm"][0]["toneName"], "Tone 1");
+    EXPECT_EQ(doc["rhythm"][0]["toneName"], "Kick");
     EXPECT_EQ(doc["rhythm"][0]["level"], 101);
     EXPECT_EQ(doc["rhythm"][0]["outOfRange"], nlohmann::json::array({"level"}));
     EXPECT_EQ(doc["rhythm"][84]["key"], 108);
@@ -78,7 +79,7 @@ TEST(MemoryCommand, TextMarksValuesOutOfRange)
     EXPECT_EQ(lines[2], "Patches");
     EXPECT_EQ(lines[3].rfind("A11  Patch 0           Key mode SPLIT  Split point C4  Lower tone i17 (Fat Str)", 0), 0u);
     EXPECT_NE(run.out.find("A12  Patch 1           Key mode ERR << out of range"), std::string::npos);
-    EXPECT_NE(run.out.find("Key 24 C1  Tone i01 (Tone 1)  Level 101 << out of range"), std::string::npos);
+    EXPECT_NE(run.out.find("Key 24 C1  Tone i01 (Kick)  Level 101 << out of range"), std::string::npos);
 }
 
 TEST(MemoryCommand, PatchesDetailGivesOneTabSeparatedLineEachAndPlainListStays)

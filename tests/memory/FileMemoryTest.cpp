@@ -33,7 +33,7 @@ std::string TextOf(const MemoryRecord& record, FieldPart part, std::string_view 
 TEST(FileMemory, CompleteDumpGivesEveryAreaWithItsKnownValues)
 {
     KnownMemory known;
-    known.bank.Tone(17, ToneBytes().Name("Fat Str"));
+    known.bank.Tone(17, ToneBytes().Name("Fat Str   "));
     std::uint8_t* p0 = &known.patches[0];
     p0[0] = 2;   // SPLIT
     p0[1] = 24;  // MIDI 60
@@ -175,7 +175,7 @@ TEST(FileMemory, BankRecordsFollowThePatchListWalkAcrossItsBoundaries)
 
 TEST(FileMemory, TemporaryToneDumpGivesItsPartsAndNoMemory)
 {
-    const ToneBytes tone = ToneBytes().Name("Temp Pno").Byte(12, 16);  // partial mute out of range
+    const ToneBytes tone = ToneBytes().Name("Temp Pno  ").Byte(12, 16);  // partial mute out of range
     SysexDump dump;
     dump.DataSet(MakeAddress(0x04, 0x00, 0x00) + 246, std::span(tone.Bytes()).first(246));
     const Decoded d = DecodeDump(dump.Bytes());
