@@ -86,8 +86,12 @@ MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const Sy
     // each at its address: they are gathered by those addresses.
     std::array<HeldArea, 4> held{HeldArea{kToneTemporary}, HeldArea{kTimbreMemoryArea}, HeldArea{kRhythmSetup},
                                  HeldArea{kSystemArea}};
+    // The zeros behind the file hold no message: a 64 KB dump leaves three
+    // quarters of the image to step over otherwise.
     const auto& bytes = image.Bytes();
-    ScanDataSetMessages(bytes, [&](const DataSetMessage& message) {
+    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t b) { return b != 0; });
+    const std::span<const std::uint8_t> used(bytes.data(), static_cast<std::size_t>(bytes.rend() - last));
+    ScanDataSetMessages(used, [&](const DataSetMessage& message) {
         // The reader lays no message cut short; nor is one read here.
         if (!message.complete) return;
         for (HeldArea& area : held) area.Take(bytes.data() + message.dataOffset, message.address, message.dataLength);
