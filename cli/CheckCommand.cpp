@@ -11,16 +11,18 @@
 
 #include "check/ErrorCheck.h"
 #include "cli/CliCommand.h"
-#include "io/Latin1.h"
-#include "lists/ListFile.h"
 #include "io/FileRead.h"
 #include "io/FileWrite.h"
+#include "io/Latin1.h"
+#include "lists/ListFile.h"
+#include "memory/MemoryCheck.h"
 
 namespace {
 
 struct CheckOptions {
     std::vector<std::string> files;
     bool save = false;
+    bool memory = false;
 };
 
 // Each Latin-1 byte as the terminal gets it: line ends kept, any other
@@ -102,7 +104,7 @@ void WriteSummary(std::ostream& out, const std::string& summary)
 class CheckRun {
 public:
     CheckRun(const Session& session, const GlobalOptions& global, const CheckOptions& options)
-        : session_(session), global_(global), save_(options.save), inputs_(options.files)
+        : session_(session), global_(global), save_(options.save), memory_(options.memory), inputs_(options.files)
     {
     }
 
@@ -142,6 +144,13 @@ public:
                 *image, plan, [this](std::string_view piece) { WriteLatin1AsUtf8(session_.out, piece); });
             result.ErrorCount = counts.ErrorCount;
             result.LineCount = counts.LineCount;
+        }
+        if (memory_) {
+            const MemoryCheckEntries entries =
+                CheckMemory(DecodeFileMemory(*image, kind, sysex ? &*sysex : nullptr), result.ErrorCount + 1);
+            WriteLatin1AsUtf8(session_.out, entries.text);
+            if (save_) result.Text += entries.text;
+            result.ErrorCount += entries.count;
         }
         WriteSummary(session_.out, ErrorCheckSummary(kind, fileName, result.ErrorCount).value_or(""));
         if (result.ErrorCount > 0) code_ = std::max<int>(code_, kExitErrorsFound);
@@ -199,6 +208,7 @@ private:
     const Session& session_;
     const GlobalOptions& global_;
     bool save_;
+    bool memory_;
     const std::vector<std::string>& inputs_;
     int code_ = kExitDone;
     struct SavedFrom {
@@ -230,5 +240,8 @@ Command AddCheckCommand(CLI::App& app, const GlobalOptions& global)
         ->type_name("PATH");
     check->add_flag("--save", options->save,
                     "Also write each file's error list to err-NAME.txt in its folder (CR LF, Latin-1), errors or not");
+    check->add_flag("--memory", options->memory,
+                    "Also list the values out of range in the patches, timbres, rhythm setup and system area, "
+                    "after the tones' entries and numbered on");
     return {check, [options, &global](const Session& session) { return RunCheck(session, global, *options); }};
 }

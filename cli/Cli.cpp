@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cli/CliCommand.h"
+#include "cli/MemoryOutput.h"
 #include "io/Latin1.h"
 #include "app/Version.h"
 #include "sound/SoundFileKind.h"
@@ -131,9 +132,13 @@ constexpr Example kExamples[] = {
     {"envelopes", "tonalyx-cli envelopes BANK.SYX 3 --json", "times, levels and points drawn, as JSON"},
     {"sounds", "tonalyx-cli sounds Strings.lib --save", "the sound list, also saved as Strings.txt"},
     {"patches", "tonalyx-cli patches BANK.D10 --save", "the patch list, also saved as BANK_patch.txt"},
+    {"patches", "tonalyx-cli patches BANK.SYX --detail", "what each patch plays, one tab-separated line each"},
     {"check", "tonalyx-cli check banks/*.snd --save", "every bank checked, each list saved as err-NAME.txt"},
     {"check", "tonalyx-cli --kind d10 check old/*.bin", "files whose names do not tell their kind"},
     {"check", "tonalyx-cli check Strings.lib || echo \"exit $?\"", "1: damaged tones, 2: not checked"},
+    {"check", "tonalyx-cli check BANK.SYX --memory", "patch, timbre, rhythm and system values too"},
+    {"memory", "tonalyx-cli memory BANK.SYX", "patches, timbres, rhythm setup, system, temporary tones"},
+    {"memory", "tonalyx-cli memory BANK.SYX --json", "the same as one JSON object"},
     {"info", "tonalyx-cli info dump.syx factory.mid", "how each dump was read, and its faults"},
     {"info", "tonalyx-cli info dumps/*.syx --json", "one JSON object per dump, one a line"},
     {"find", "tonalyx-cli find \"fat str\" ~/d20", "every tone and patch named so, in a whole shelf"},
@@ -256,7 +261,8 @@ std::unique_ptr<CliTool> MakeCliTool()
                       AddSoundsCommand(app, tool->global), AddPatchesCommand(app, tool->global),
                       AddCheckCommand(app, tool->global),  AddInfoCommand(app, tool->global),
                       AddFindCommand(app, tool->global),   AddDiffCommand(app, tool->global),
-                      AddDupesCommand(app, tool->global),  AddDumpCommand(app, tool->global)};
+                      AddDupesCommand(app, tool->global),  AddDumpCommand(app, tool->global),
+                      AddMemoryCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/MemoryOutput.h"
 #include "io/Latin1.h"
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
@@ -16,6 +17,7 @@ namespace {
 struct ListOptions {
     std::string file;
     bool save = false;
+    bool detail = false;
 };
 
 // Prints the lines and, with --save, first writes the file the viewer's save
@@ -49,12 +51,18 @@ int RunSounds(const Session& session, const GlobalOptions& global, const ListOpt
 
 int RunPatches(const Session& session, const GlobalOptions& global, const ListOptions& options)
 {
+    if (options.detail && options.save) StopForUsage("--detail lines are not saved: give --detail or --save");
     const SoundFileKind kind = ResolveKind(global, options.file);
     // As the viewer's button: a library is refused before its file is read.
     if (const auto refused = NoPatchListReason(kind, nullptr)) StopForFile(*refused);
     std::optional<SysexBankRead> sysex;
     const FileImage& image = LoadImage(options.file, kind, &sysex);
     if (const auto refused = NoPatchListReason(kind, sysex ? &sysex->integrity : nullptr)) StopForFile(*refused);
+    if (options.detail) {
+        for (const std::string& line : PatchDetailLines(DecodeFileMemory(image, kind, sysex ? &*sysex : nullptr)))
+            session.out << line << '\n';
+        return kExitDone;
+    }
     const std::vector<std::string> lines = BuildPatchList(image, kind, Utf8ToLatin1(FileNameOf(options.file)));
     return PrintAndSave(session, options, kind, lines, true);
 }
@@ -89,5 +97,8 @@ Command AddPatchesCommand(CLI::App& app, const GlobalOptions& global)
         "List the names of the 128 patches of a bank, A11 to B88 in three columns per half, as the viewer's "
         "patch list shows them (UTF-8). A library has no patches (exit 2).");
     AddListOptions(*command, *options, "\"_patch.txt\"");
+    command->add_flag("--detail", options->detail,
+                      "One tab-separated line per patch instead: number, name, key mode, split, lower tone, its "
+                      "name, upper tone, its name, balance, level");
     return {command, [options, &global](const Session& session) { return RunPatches(session, global, *options); }};
 }

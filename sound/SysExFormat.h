@@ -96,6 +96,11 @@ inline constexpr int kTemporaryParts = 8;          // the multi-timbral parts' t
 inline constexpr std::size_t kTimbreTemporaryStep = 16;  // 03 00 00, 03 00 10, ... one a part
 inline constexpr int kRhythmKeys = 85;
 inline constexpr std::size_t kRhythmKeySize = 4;   // tone, level, pan, reverb switch
+inline constexpr int kTimbreMemoryCount = 128;     // A11 to B88, as the patches
+inline constexpr std::size_t kTimbreRecordSize = 8;  // tone group and number, then the per-tone settings
+// The system area's bytes as far as the D-20 reads them: master tune, reverb,
+// partial reserve and MIDI channels, then the D-20's own settings.
+inline constexpr std::size_t kSystemSize = 50;
 
 // The D-10/D-20 memory map. A timbre is a part's choice of tone and its
 // settings; a tone is the 246-byte sound itself, in a 256-byte slot of tone
@@ -104,12 +109,12 @@ inline constexpr MemoryArea kTimbreTemporary{MakeAddress(0x03, 0x00, 0x00), kTem
 inline constexpr MemoryArea kRhythmSetupTemporary{MakeAddress(0x03, 0x01, 0x10), kRhythmKeys * kRhythmKeySize};
 inline constexpr MemoryArea kPatchTemporary{MakeAddress(0x03, 0x04, 0x00), kPatchRecordSize};
 inline constexpr MemoryArea kToneTemporary{MakeAddress(0x04, 0x00, 0x00), kTemporaryParts * kToneRecordSize};
-inline constexpr MemoryArea kTimbreMemory{MakeAddress(0x05, 0x00, 0x00), 0};
+inline constexpr MemoryArea kTimbreMemory{MakeAddress(0x05, 0x00, 0x00), kTimbreMemoryCount * kTimbreRecordSize};
 inline constexpr MemoryArea kPatchMemory{MakeAddress(0x07, 0x00, 0x00), kPatchMemoryCount * kPatchRecordSize};
 inline constexpr MemoryArea kToneMemory{MakeAddress(0x08, 0x00, 0x00),
                                         static_cast<std::size_t>(kToneMemoryCount) * kToneSlotSize};
 inline constexpr MemoryArea kRhythmSetup{MakeAddress(0x09, 0x00, 0x00), kRhythmKeys * kRhythmKeySize};
-inline constexpr MemoryArea kSystemArea{MakeAddress(0x10, 0x00, 0x00), 0};
+inline constexpr MemoryArea kSystemArea{MakeAddress(0x10, 0x00, 0x00), kSystemSize};
 // The D-20's own areas past rhythm setup, and the D-5's; only their starts.
 inline constexpr MemoryArea kD20Area0A{MakeAddress(0x0A, 0x00, 0x00), 0};
 inline constexpr MemoryArea kD20Area0B{MakeAddress(0x0B, 0x00, 0x00), 0};

@@ -1,0 +1,276 @@
+#include <memory>
+#include <string>
+
+#include "cli/MemoryOutput.h"
+#include "cli/ShelfOutput.h"
+#include "io/FileRead.h"
+#include "io/Latin1.h"
+
+namespace {
+
+// Trailing blanks say nothing in a tab-separated line.
+std::string Trimmed(std::string_view latin1)
+{
+    const std::size_t end = latin1.find_last_not_of(' ');
+    return Latin1ToPrintableUtf8(latin1.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string ToneNameText(const MemoryField* field)
+{
+    return field != nullptr && field->toneName ? Latin1ToPrintableUtf8(*field->toneName) : "";
+}
+
+std::string Text(const MemoryRecord& record, FieldPart part, std::string_view key)
+{
+    const MemoryField* field = record.Field(part, key);
+    return field != nullptr ? field->text : "";
+}
+
+// Numeric forms go out as the numbers they show, forms of words, notes and
+// tone references as their texts ("ERR" out of range, as the tone panel).
+bool ShowsNumber(const FieldRow& row)
+{
+    return row.form == FieldForm::Decimal || row.form == FieldForm::PlusOne || row.form == FieldForm::Signed;
+}
+
+std::int64_t ShownNumber(const MemoryField& field)
+{
+    switch (field.row->form) {
+    case FieldForm::PlusOne: return field.value + 1;
+    case FieldForm::Signed: return field.value - field.row->centre;
+    default: return field.value;
+    }
+}
+
+std::string OutOfRangeName(const FieldRow& row)
+{
+    if (row.part == FieldPart::Lower) return "lower." + std::string(row.key);
+    if (row.part == FieldPart::Upper) return "upper." + std::string(row.key);
+    return std::string(row.key);
+}
+
+void WriteField(JsonWriter& json, const MemoryField& field)
+{
+    json.Key(field.row->key);
+    if (ShowsNumber(*field.row)) {
+        json.Number(ShownNumber(field));
+    } else {
+        json.String(field.text);
+    }
+    if (field.row->form == FieldForm::ToneRef || field.row->form == FieldForm::RhythmTone) {
+        json.Key("toneName");
+        if (field.toneName) {
+            json.Latin1(*field.toneName);
+        } else {
+            json.Null();
+        }
+    }
+}
+
+void WriteFields(JsonWriter& json, const MemoryRecord& record, FieldPart part)
+{
+    for (const MemoryField& field : record.fields)
+        if (field.row->part == part) WriteField(json, field);
+}
+
+void WriteTail(JsonWriter& json, const std::vector<std::uint8_t>& bytes, const std::vector<std::string>& outOfRange)
+{
+    json.Key("bytes").BeginArray();
+    for (const std::uint8_t byte : bytes) json.Number(byte);
+    json.EndArray();
+    json.Key("outOfRange").BeginArray();
+    for (const std::string& name : outOfRange) json.String(name);
+    json.EndArray();
+}
+
+std::vector<std::string> OutOfRange(const MemoryRecord& record)
+{
+    std::vector<std::string> names;
+    for (const MemoryField& field : record.fields)
+        if (!field.inRange) names.push_back(OutOfRangeName(*field.row));
+    return names;
+}
+
+void WriteRecord(JsonWriter& json, const MemoryRecord& record, bool halves, std::vector<std::string> outOfRange)
+{
+    json.BeginObject();
+    WriteFields(json, record, FieldPart::Whole);
+    if (halves) {
+        json.Key("lower").BeginObject();
+        WriteFields(json, record, FieldPart::Lower);
+        json.EndObject();
+        json.Key("upper").BeginObject();
+        WriteFields(json, record, FieldPart::Upper);
+        json.EndObject();
+    }
+    WriteTail(json, record.bytes, outOfRange);
+    json.EndObject();
+}
+
+// One line of text per record: its fields as "Caption TEXT", those out of
+// range marked.
+std::string RecordLine(const MemoryRecord& record)
+{
+    std::string line;
+    for (const MemoryField& field : record.fields) {
+        line += "  " + std::string(field.row->caption) + " " + field.text;
+        if (field.toneName) line += " (" + Latin1ToPrintableUtf8(*field.toneName) + ")";
+        if (!field.inRange) line += " << out of range";
+    }
+    return line;
+}
+
+struct MemoryOptions {
+    std::string file;
+    bool json = false;
+};
+
+int RunMemory(const Session& session, const GlobalOptions& global, const MemoryOptions& options)
+{
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    std::optional<SysexBankRead> sysex;
+    const FileImage& image = LoadImage(options.file, kind, &sysex);
+    const FileMemory memory = DecodeFileMemory(image, kind, sysex ? &*sysex : nullptr);
+    const std::string_view name = FileNameOf(options.file);
+    if (options.json) {
+        WriteMemoryJson(session.out, name, memory);
+    } else {
+        WriteMemoryText(session.out, name, memory);
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+std::vector<std::string> PatchDetailLines(const FileMemory& memory)
+{
+    std::vector<std::string> lines;
+    if (!memory.patches) return lines;
+    for (const MemoryRecord& patch : *memory.patches) {
+        lines.push_back(patch.number + '\t' + Trimmed(patch.name) + '\t' + Text(patch, FieldPart::Whole, "keyMode") +
+                        '\t' + Text(patch, FieldPart::Whole, "splitPoint") + '\t' +
+                        Text(patch, FieldPart::Lower, "tone") + '\t' +
+                        ToneNameText(patch.Field(FieldPart::Lower, "tone")) + '\t' +
+                        Text(patch, FieldPart::Upper, "tone") + '\t' +
+                        ToneNameText(patch.Field(FieldPart::Upper, "tone")) + '\t' +
+                        Text(patch, FieldPart::Whole, "balance") + '\t' + Text(patch, FieldPart::Whole, "level"));
+    }
+    return lines;
+}
+
+void WriteMemoryJson(std::ostream& stream, std::string_view file, const FileMemory& memory)
+{
+    {
+        OutputBuffer out(stream);
+        JsonWriter json(out, false);
+        json.BeginObject();
+        json.Key("file").String(file);
+        if (memory.patches) {
+            json.Key("patches").BeginArray();
+            for (const MemoryRecord& patch : *memory.patches) {
+                json.BeginObject();
+                json.Key("number").String(patch.number);
+                json.Key("name").Latin1(patch.name);
+                WriteFields(json, patch, FieldPart::Whole);
+                for (const auto& [part, key] : {std::pair{FieldPart::Lower, "lower"}, std::pair{FieldPart::Upper, "upper"}}) {
+                    json.Key(key).BeginObject();
+                    WriteFields(json, patch, part);
+                    json.EndObject();
+                }
+                WriteTail(json, patch.bytes, OutOfRange(patch));
+                json.EndObject();
+            }
+            json.EndArray();
+        }
+        if (memory.timbres) {
+            json.Key("timbres").BeginArray();
+            for (const MemoryRecord& timbre : *memory.timbres) {
+                json.BeginObject();
+                json.Key("number").String(timbre.number);
+                WriteFields(json, timbre, FieldPart::Whole);
+                WriteTail(json, timbre.bytes, OutOfRange(timbre));
+                json.EndObject();
+            }
+            json.EndArray();
+        }
+        if (memory.rhythm) {
+            json.Key("rhythm").BeginArray();
+            for (const MemoryRecord& key : *memory.rhythm) {
+                json.BeginObject();
+                json.Key("key").Number(std::stoi(key.number));
+                WriteFields(json, key, FieldPart::Whole);
+                WriteTail(json, key.bytes, OutOfRange(key));
+                json.EndObject();
+            }
+            json.EndArray();
+        }
+        if (!memory.temporaryTones.empty()) {
+            json.Key("temporaryTones").BeginArray();
+            for (const TemporaryTone& tone : memory.temporaryTones) {
+                json.BeginObject();
+                json.Key("part").Number(tone.part);
+                json.Key("name").Latin1(tone.name);
+                WriteTail(json, tone.bytes, tone.outOfRange);
+                json.EndObject();
+            }
+            json.EndArray();
+        }
+        if (memory.system) {
+            std::vector<std::string> outOfRange = OutOfRange(*memory.system);
+            if (memory.partialReserveOver) outOfRange.emplace_back("partialReserve");
+            json.Key("system");
+            WriteRecord(json, *memory.system, false, outOfRange);
+        }
+        json.EndObject();
+    }
+    stream << '\n';
+}
+
+void WriteMemoryText(std::ostream& out, std::string_view file, const FileMemory& memory)
+{
+    out << "File " << file << '\n';
+    if (memory.Empty()) out << "No patches, timbres, rhythm setup, system or temporary tones\n";
+    if (memory.patches) {
+        out << "\nPatches\n";
+        for (const MemoryRecord& patch : *memory.patches)
+            out << patch.number << "  " << Latin1ToPrintableUtf8(patch.name) << RecordLine(patch) << '\n';
+    }
+    if (memory.timbres) {
+        out << "\nTimbres\n";
+        for (const MemoryRecord& timbre : *memory.timbres) out << timbre.number << RecordLine(timbre) << '\n';
+    }
+    if (memory.rhythm) {
+        out << "\nRhythm\n";
+        for (const MemoryRecord& key : *memory.rhythm)
+            out << "Key " << key.number << " " << MidiNoteName(std::stoi(key.number)) << RecordLine(key) << '\n';
+    }
+    if (memory.system) {
+        out << "\nSystem\n";
+        for (const MemoryField& field : memory.system->fields)
+            out << field.row->caption << "  " << field.text << (field.inRange ? "" : " << out of range") << '\n';
+        if (memory.partialReserveOver) out << "Partial reserve asks for more than 32 partials << out of range\n";
+    }
+    if (!memory.temporaryTones.empty()) {
+        out << "\nTemporary tones\n";
+        for (const TemporaryTone& tone : memory.temporaryTones) {
+            out << "Part " << tone.part << "  " << Latin1ToPrintableUtf8(tone.name);
+            for (const std::string& name : tone.outOfRange) out << "  " << name << " << out of range";
+            out << '\n';
+        }
+    }
+}
+
+Command AddMemoryCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<MemoryOptions>();
+    CLI::App* command = app.add_subcommand(
+        "memory",
+        "Show every area of a file's memory besides its tones: the 128 patches of a bank, and in a SysEx dump "
+        "timbre memory, the rhythm setup, the system area and the tone temporary area. Values out of range are "
+        "marked.");
+    command->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
+    command->add_flag("--json", options->json,
+                      "One JSON object on one line: file, and patches, timbres, rhythm, temporaryTones and system "
+                      "where the file holds them; every record with its bytes, its fields and outOfRange");
+    return {command, [options, &global](const Session& session) { return RunMemory(session, global, *options); }};
+}

@@ -1,0 +1,206 @@
+#include "memory/FileMemory.h"
+
+#include <algorithm>
+
+#include "lists/PatchList.h"
+#include "io/Latin1.h"
+#include "sound/ReadFramedBytes.h"
+#include "sound/SysExReader.h"
+#include "sound/ToneAddress.h"
+#include "sound/ToneParameterTable.h"
+#include "sound/ToneRecord.h"
+
+namespace {
+
+struct HeldArea {
+    MemoryArea place;
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(place.size, 0);
+    std::vector<std::uint8_t> held = std::vector<std::uint8_t>(place.size, 0);  // 1 where a message laid a byte
+
+    void Take(const std::uint8_t* data, SevenBitAddress address, std::size_t length)
+    {
+        const std::size_t first = std::max<std::size_t>(address, place.start);
+        const std::size_t end = std::min<std::size_t>(address + length, place.start + place.size);
+        for (std::size_t at = first; at < end; ++at) {
+            bytes[at - place.start] = data[at - address];
+            held[at - place.start] = 1;
+        }
+    }
+    bool Any() const { return std::find(held.begin(), held.end(), 1) != held.end(); }
+    bool Whole(std::size_t from, std::size_t count) const
+    {
+        return std::find(held.begin() + static_cast<std::ptrdiff_t>(from),
+                         held.begin() + static_cast<std::ptrdiff_t>(from + count), 0) ==
+               held.begin() + static_cast<std::ptrdiff_t>(from + count);
+    }
+    std::size_t HeldEnd() const
+    {
+        const auto last = std::find(held.rbegin(), held.rend(), 1);
+        return static_cast<std::size_t>(held.rend() - last);
+    }
+};
+
+// The patch list reads each name at place 21 of a 38-byte record, through
+// the walk that steps over SysEx boundaries. So a record starts 21 bytes
+// before its name through the same walk: the 21 bytes in front of patch 0's
+// name as they stand, then what the walk gives from the name on, boundaries
+// and all, so that a boundary inside a record moves its bytes exactly as it
+// moves the names.
+std::vector<std::uint8_t> PatchMemoryBytes(const FileImage& image, std::int64_t nameAreaStart)
+{
+    constexpr std::size_t kSize = static_cast<std::size_t>(kPatchMemoryCount) * kPatchRecordSize;
+    std::vector<std::uint8_t> bytes(kSize);
+    for (int i = 0; i < kPatchNameByte; ++i)
+        bytes[static_cast<std::size_t>(i)] = image.At(nameAreaStart - kPatchNameByte + i);
+    const std::vector<std::uint8_t> walked = ReadFramedBytes(image, nameAreaStart, kSize - kPatchNameByte);
+    std::copy(walked.begin(), walked.end(), bytes.begin() + kPatchNameByte);
+    return bytes;
+}
+
+}  // namespace
+
+MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex)
+{
+    MemoryAreas areas;
+    const SoundFileKindData& data = KindData(kind);
+    if (!data.patchAreaOffset) return areas;
+    const bool sysexBank = kind == SoundFileKind::SysExBank;
+    if (!sysexBank || sysex == nullptr || sysex->integrity.patches > 0)
+        areas.patchMemory = PatchMemoryBytes(image, *data.patchAreaOffset);
+    if (!sysexBank) return areas;
+
+    // The other areas stand in the image as the messages that carry them,
+    // each at its address: they are gathered by those addresses.
+    std::array<HeldArea, 4> held{HeldArea{kToneTemporary}, HeldArea{kTimbreMemory}, HeldArea{kRhythmSetup},
+                                 HeldArea{kSystemArea}};
+    // The zeros behind the file hold no message: a 64 KB dump leaves three
+    // quarters of the image to step over otherwise.
+    const auto& bytes = image.Bytes();
+    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t b) { return b != 0; });
+    const std::span<const std::uint8_t> used(bytes.data(), static_cast<std::size_t>(bytes.rend() - last));
+    ScanDataSetMessages(used, [&](const DataSetMessage& message) {
+        // The reader lays no message cut short; nor is one read here.
+        if (!message.complete) return;
+        for (HeldArea& area : held) area.Take(bytes.data() + message.dataOffset, message.address, message.dataLength);
+    });
+    const HeldArea& tones = held[0];
+    for (int part = 1; part <= kTemporaryParts; ++part) {
+        const auto from = static_cast<std::size_t>((part - 1) * kToneRecordSize);
+        if (!tones.Whole(from, kToneRecordSize)) continue;
+        areas.temporaryTones.emplace_back(
+            part, std::vector<std::uint8_t>(tones.bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                            tones.bytes.begin() + static_cast<std::ptrdiff_t>(from + kToneRecordSize)));
+    }
+    if (held[1].Any()) areas.timbreMemory = held[1].bytes;
+    if (held[2].Any()) areas.rhythmSetup = held[2].bytes;
+    if (held[3].Any()) {
+        areas.system = held[3].bytes;
+        areas.system->resize(held[3].HeldEnd());
+    }
+    return areas;
+}
+
+bool MemoryRecord::InRange() const
+{
+    return std::all_of(fields.begin(), fields.end(), [](const MemoryField& f) { return f.inRange; });
+}
+
+const MemoryField* MemoryRecord::Field(FieldPart part, std::string_view key) const
+{
+    for (const MemoryField& field : fields)
+        if (field.row->part == part && field.row->key == key) return &field;
+    return nullptr;
+}
+
+std::array<std::optional<std::string>, 64> OwnToneNames(const FileImage& image, SoundFileKind kind,
+                                                        const SysexBankRead* sysex)
+{
+    std::array<std::optional<std::string>, 64> names{};
+    const SoundFileKindData& data = KindData(kind);
+    if (data.toneCount < 64) return names;
+    for (int n = 1; n <= 64; ++n) {
+        const auto at = static_cast<std::size_t>(n - 1);
+        if (sysex != nullptr && !sysex->toneOffsets[at]) continue;
+        const ToneSlot slot = ReadToneSlot(image, ToneAddress(data.dataOffset, n, data.toneSlot));
+        if (!IsEmptySlot(slot)) names[at] = ShownToneName(slot);
+    }
+    return names;
+}
+
+MemoryRecord DecodeRecord(std::span<const FieldRow> rows, std::span<const std::uint8_t> bytes,
+                          const std::array<std::optional<std::string>, 64>& toneNames)
+{
+    MemoryRecord record;
+    record.bytes.assign(bytes.begin(), bytes.end());
+    record.fields.reserve(rows.size());
+    for (const FieldRow& row : rows) {
+        MemoryField field{&row, FieldValue(row, bytes), FieldText(row, bytes), FieldInRange(row, bytes), std::nullopt};
+        if (const auto own = InternalToneNumber(row, bytes)) field.toneName = toneNames[static_cast<std::size_t>(*own - 1)];
+        record.fields.push_back(std::move(field));
+    }
+    return record;
+}
+
+FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex)
+{
+    FileMemory memory;
+    const MemoryAreas areas = FindMemoryAreas(image, kind, sysex);
+    const auto names = OwnToneNames(image, kind, sysex);
+    const auto records = [&](std::span<const FieldRow> rows, const std::vector<std::uint8_t>& area, int size) {
+        std::vector<MemoryRecord> list;
+        list.reserve(area.size() / static_cast<std::size_t>(size));
+        for (std::size_t at = 0; at + static_cast<std::size_t>(size) <= area.size(); at += static_cast<std::size_t>(size))
+            list.push_back(DecodeRecord(rows, std::span(area).subspan(at, static_cast<std::size_t>(size)), names));
+        return list;
+    };
+    if (areas.patchMemory) {
+        memory.patches = records(PatchRows(), *areas.patchMemory, kPatchRecordSize);
+        for (std::size_t j = 0; j < memory.patches->size(); ++j) {
+            MemoryRecord& patch = (*memory.patches)[j];
+            patch.number = PatchNumber(static_cast<int>(j));
+            const bool allZero = std::all_of(patch.bytes.begin() + kPatchNameByte,
+                                             patch.bytes.begin() + kPatchNameByte + kPatchNameLength,
+                                             [](std::uint8_t b) { return b == 0; });
+            // As the patch list: a name of all zero bytes is 16 blanks.
+            patch.name.assign(kPatchNameLength, ' ');
+            if (!allZero)
+                for (int k = 0; k < kPatchNameLength; ++k)
+                    patch.name[static_cast<std::size_t>(k)] = ShownChar(patch.bytes[static_cast<std::size_t>(kPatchNameByte + k)]);
+        }
+    }
+    if (areas.timbreMemory) {
+        memory.timbres = records(TimbreRows(), *areas.timbreMemory, kTimbreRecordSize);
+        for (std::size_t j = 0; j < memory.timbres->size(); ++j)
+            (*memory.timbres)[j].number = PatchNumber(static_cast<int>(j));
+    }
+    if (areas.rhythmSetup) {
+        memory.rhythm = records(RhythmRows(), *areas.rhythmSetup, kRhythmKeySize);
+        for (std::size_t k = 0; k < memory.rhythm->size(); ++k)
+            (*memory.rhythm)[k].number = std::to_string(kRhythmFirstKey + static_cast<int>(k));
+    }
+    if (areas.system) {
+        const std::span<const FieldRow> all = SystemRows();
+        memory.system = DecodeRecord(all.first(std::min(all.size(), areas.system->size())), *areas.system, names);
+        int reserve = 0;
+        for (int i = 0; i < kPartialReserveCount; ++i) {
+            const auto at = static_cast<std::size_t>(kPartialReserveFirst + i);
+            if (at < areas.system->size()) reserve += (*areas.system)[at];
+        }
+        memory.partialReserveOver = reserve > kPartialReserveTotal;
+    }
+    for (const auto& [part, bytes] : areas.temporaryTones) {
+        TemporaryTone tone{part, {}, bytes, {}};
+        ToneSlot slot{};
+        std::copy(bytes.begin(), bytes.end(), slot.begin());
+        tone.name = ShownToneName(slot);
+        for (const ParamRow& row : CommonRows())
+            if (!IsValid(row, slot[static_cast<std::size_t>(row.place)]))
+                tone.outOfRange.push_back("Common " + std::string(row.caption));
+        for (int p = 0; p < kPartialCount; ++p)
+            for (const ParamRow& row : PartialRows())
+                if (!IsValid(row, slot[static_cast<std::size_t>(PartialBlockStart(p) + row.place)]))
+                    tone.outOfRange.push_back("Partial " + std::to_string(p + 1) + " " + std::string(row.caption));
+        memory.temporaryTones.push_back(std::move(tone));
+    }
+    return memory;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The memory of a sound file besides its tones, found and decoded: the
+// patches of every bank kind, and in a SysEx dump also timbre memory, the
+// rhythm setup, the system area and the tone temporary area.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memory/MemoryTables.h"
+#include "sound/FileImage.h"
+#include "sound/SoundFileKind.h"
+#include "sound/SysexBank.h"
+
+// The raw bytes of each area the file holds; nothing for an area it does not.
+struct MemoryAreas {
+    std::optional<std::vector<std::uint8_t>> patchMemory;   // 128 records of 38
+    std::optional<std::vector<std::uint8_t>> timbreMemory;  // 128 records of 8
+    std::optional<std::vector<std::uint8_t>> rhythmSetup;   // 85 keys of 4
+    std::optional<std::vector<std::uint8_t>> system;        // up to its last byte held, at most 50
+    // The tone temporary area's parts held whole, in part order: part 1..8
+    // and its 246 bytes.
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> temporaryTones;
+};
+
+// Where each area of a file of `kind` lies, read from the image as its
+// reader left it; `sysex` is that reader's result for a SysEx bank.
+MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex);
+
+struct MemoryField {
+    const FieldRow* row;
+    int value;
+    std::string text;
+    bool inRange;
+    // For a reference to one of the file's own tones that it holds: its
+    // shown name (Latin-1).
+    std::optional<std::string> toneName;
+};
+
+struct MemoryRecord {
+    std::string number;  // "A11".."B88"; for a rhythm key its MIDI note
+    std::string name;    // a patch's 16 name bytes as the patch list shows them (Latin-1); else ""
+    std::vector<std::uint8_t> bytes;
+    std::vector<MemoryField> fields;  // in the table's order
+
+    bool InRange() const;
+    const MemoryField* Field(FieldPart part, std::string_view key) const;
+};
+
+struct TemporaryTone {
+    int part;
+    std::string name;  // shown name, Latin-1
+    std::vector<std::uint8_t> bytes;
+    // "Common <caption>" or "Partial P <caption>" for each tone parameter
+    // out of range, as the tone parameter table tests them.
+    std::vector<std::string> outOfRange;
+};
+
+struct FileMemory {
+    std::optional<std::vector<MemoryRecord>> patches;
+    std::optional<std::vector<MemoryRecord>> timbres;
+    std::optional<std::vector<MemoryRecord>> rhythm;
+    std::optional<MemoryRecord> system;
+    std::vector<TemporaryTone> temporaryTones;
+    // The system's partial reserve (bytes 4-12) shares out at most 32
+    // partials; set when it asks for more.
+    bool partialReserveOver = false;
+
+    bool Empty() const { return !patches && !timbres && !rhythm && !system && temporaryTones.empty(); }
+};
+
+// The names of the file's own tones 1..64 as references to them show them;
+// nothing for a tone the file does not hold or an empty slot.
+std::array<std::optional<std::string>, 64> OwnToneNames(const FileImage& image, SoundFileKind kind,
+                                                        const SysexBankRead* sysex);
+
+MemoryRecord DecodeRecord(std::span<const FieldRow> rows, std::span<const std::uint8_t> bytes,
+                          const std::array<std::optional<std::string>, 64>& toneNames);
+
+FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/CliRun.h"
+#include "memory/MemoryDump.h"
+
+namespace {
+
+std::string WriteKnownDump(const TempDir& dir)
+{
+    KnownMemory known;
+    known.bank.Tone(17, ToneBytes().Name("Fat Str   "));
+    known.bank.Tone(1, ToneBytes().Name("Kick      "));
+    known.patches[0] = 2;
+    known.patches[1] = 24;
+    known.patches[3] = 16;  // lower i17
+    known.patches[4] = 1;   // upper b01
+    known.patches[38] = 5;  // A12's key mode out of range
+    known.rhythm[1] = 101;  // key 24's level
+    return dir.Write("known.syx", known.Dump());
+}
+
+}  // namespace
+
+TEST(MemoryCommand, JsonNamesEveryAreaAndRecordAsDocumented)
+{
+    TempDir dir;
+    const CliResult run = RunTool({"memory", WriteKnownDump(dir), "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["file"], "known.syx");
+    EXPECT_FALSE(doc.contains("temporaryTones"));
+    ASSERT_EQ(doc["patches"].size(), 128u);
+    const auto& a11 = doc["patches"][0];
+    EXPECT_EQ(a11["number"], "A11");
+    EXPECT_EQ(a11["name"], "Patch 0         ");
+    EXPECT_EQ(a11["keyMode"], "SPLIT");
+    EXPECT_EQ(a11["splitPoint"], "C4");
+    EXPECT_EQ(a11["balance"], 50);
+    EXPECT_EQ(a11["level"], 80);
+    EXPECT_EQ(a11["reverbType"], 1);
+    EXPECT_EQ(a11["lower"]["tone"], "i17");
+    EXPECT_EQ(a11["lower"]["toneName"], "Fat Str");
+    EXPECT_EQ(a11["lower"]["keyShift"], 0);
+    EXPECT_EQ(a11["lower"]["fineTune"], 0);
+    EXPECT_EQ(a11["upper"]["tone"], "b01");
+    EXPECT_TRUE(a11["upper"]["toneName"].is_null());
+    for (const char* member : {"benderRange", "assignMode", "reverb"}) EXPECT_TRUE(a11["upper"].contains(member));
+    EXPECT_EQ(a11["bytes"].size(), 38u);
+    EXPECT_EQ(a11["bytes"][0], 2);
+    EXPECT_TRUE(a11["outOfRange"].empty());
+    EXPECT_EQ(doc["patches"][1]["keyMode"], "ERR");
+    EXPECT_EQ(doc["patches"][1]["outOfRange"], nlohmann::json::array({"keyMode"}));
+
+    ASSERT_EQ(doc["timbres"].size(), 128u);
+    EXPECT_EQ(doc["timbres"][0]["number"], "A11");
+    EXPECT_EQ(doc["timbres"][0]["tone"], "a01");
+    EXPECT_EQ(doc["timbres"][0]["bytes"].size(), 8u);
+    ASSERT_EQ(doc["rhythm"].size(), 85u);
+    EXPECT_EQ(doc["rhythm"][0]["key"], 24);
+    EXPECT_EQ(doc["rhythm"][0]["tone"], "i01");
+    EXPECT_EQ(doc["rhythm"][0]["toneName"], "Kick");
+    EXPECT_EQ(doc["rhythm"][0]["level"], 101);
+    EXPECT_EQ(doc["rhythm"][0]["outOfRange"], nlohmann::json::array({"level"}));
+    EXPECT_EQ(doc["rhythm"][84]["key"], 108);
+    EXPECT_EQ(doc["system"]["bytes"].size(), 50u);
+    EXPECT_EQ(doc["system"]["midiChannel1"], "1");
+}
+
+TEST(MemoryCommand, TextMarksValuesOutOfRange)
+{
+    TempDir dir;
+    const CliResult run = RunTool({"memory", WriteKnownDump(dir)});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = LinesOf(run.out);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "File known.syx");
+    EXPECT_EQ(lines[2], "Patches");
+    EXPECT_EQ(lines[3].rfind("A11  Patch 0           Key mode SPLIT  Split point C4  Lower tone i17 (Fat Str)", 0), 0u);
+    EXPECT_NE(run.out.find("A12  Patch 1           Key mode ERR << out of range"), std::string::npos);
+    EXPECT_NE(run.out.find("Key 24 C1  Tone i01 (Kick)  Level 101 << out of range"), std::string::npos);
+}
+
+TEST(MemoryCommand, PatchesDetailGivesOneTabSeparatedLineEachAndPlainListStays)
+{
+    TempDir dir;
+    const std::string file = WriteKnownDump(dir);
+    const CliResult detail = RunTool({"patches", file, "--detail"});
+    ASSERT_EQ(detail.code, 0) << detail.err;
+    const auto lines = LinesOf(detail.out);
+    ASSERT_EQ(lines.size(), 128u);
+    EXPECT_EQ(lines[0], "A11\tPatch 0\tSPLIT\tC4\ti17\tFat Str\tb01\t\t50\t80");
+    EXPECT_EQ(lines[127].substr(0, 4), "B88\t");
+    EXPECT_EQ(RunTool({"patches", file}).out.find('\t'), std::string::npos);
+    EXPECT_EQ(RunTool({"patches", file, "--detail", "--save"}).code, 2);
+    EXPECT_EQ(RunTool({"patches", dir.Write("a.lib", std::vector<std::uint8_t>(256, 0)), "--detail"}).code, 2);
+}
+
+TEST(MemoryCommand, CheckWithMemoryNumbersItsEntriesOnAfterTheTones)
+{
+    TempDir dir;
+    const std::string file = WriteKnownDump(dir);
+    const CliResult plain = RunTool({"check", file});
+    const CliResult withMemory = RunTool({"check", file, "--memory"});
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(withMemory.code, 1);
+    EXPECT_EQ(plain.out.find("Patch #"), std::string::npos);
+    EXPECT_NE(withMemory.out.find("1. Patch # A12 (Patch 1         )  has ERROR\n (Key mode)\n\n"
+                                  "2. Rhythm key # 24  has ERROR\n (Level)\n\n"),
+              std::string::npos);
+    EXPECT_NE(withMemory.out.find("has 2 error(s)"), std::string::npos);
+}
