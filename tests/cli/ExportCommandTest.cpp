@@ -16,7 +16,7 @@ namespace {
 ToneBytes Named(int n)
 {
     ToneBytes tone;
-    tone.Name("Bank " + std::to_string(n));
+    tone.Name(("Bank " + std::to_string(n) + std::string(10, ' ')).substr(0, 10));
     for (int p = 0; p < 4; ++p) tone.Partial(p, 0x05, static_cast<std::uint8_t>(n + p));
     return tone;
 }
@@ -84,7 +84,7 @@ TEST(ExportCommand, ARefusedExportWritesNothingAndNamesTheFault)
     const std::string out = (dir.Path() / "o.syx").string();
     const std::vector<std::vector<std::string>> usage = {
         {"export", library, "--patches", "--tones", "1", "--syx", out},
-        {"export", library, "--syx", out},
+        {"export", library, "--tones", "1", "--temporary", "9", "--syx", out},
         {"export", library, "--tones", "1,2", "--temporary", "1", "--syx", out},
         {"export", library, "--tones", "1-10", "--to", "60", "--syx", out},
         {"export", library, "--tones", "1", "--device", "20", "--syx", out},

@@ -11,6 +11,7 @@
 #include "sound/ReadFramedBytes.h"
 #include "sound/SysExReader.h"
 #include "sound/ToneAddress.h"
+#include "sound/ToneRecord.h"
 #include "support/SoundBytes.h"
 #include "support/SysexDump.h"
 
@@ -23,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 ToneBytes DistinctTone(int n)
 {
     ToneBytes tone;
-    tone.Name("Tone " + std::to_string(n));
+    tone.Name(("Tone " + std::to_string(n) + std::string(10, ' ')).substr(0, 10));
     for (int p = 0; p < 4; ++p) {
         tone.Partial(p, 0x05, static_cast<std::uint8_t>(n + p));      // PCM wave, up to 127
         tone.Partial(p, 0x0B, static_cast<std::uint8_t>(n % 100));     // P-ENV time 1
@@ -150,7 +151,9 @@ TEST(SysexExport, ReadsBackTheSameTonesAndPatchesFromEveryKindAsSyxAndMid)
             EXPECT_EQ(ToneOf(back, SoundFileKind::SysExBank, 11), ToneOf(source->image, kind, 64));
             EXPECT_EQ(ToneOf(back, SoundFileKind::SysExBank, 12), ToneOf(source->image, kind, 5));
             EXPECT_EQ(read.integrity.patches, bank ? 128 : 0);
-            if (bank) EXPECT_EQ(PatchMemoryOf(back, SoundFileKind::SysExBank), PatchMemoryOf(source->image, kind));
+            if (bank) {
+                EXPECT_EQ(PatchMemoryOf(back, SoundFileKind::SysExBank), PatchMemoryOf(source->image, kind));
+            }
         }
     }
 }
@@ -161,7 +164,7 @@ TEST(SysexExport, RefusesValuesOutOfRangeAndClampsThemWhenAsked)
     // at F7h, a name byte the instrument cannot show.
     ToneBytes tone = DistinctTone(3);
     tone.Byte(kPartialMute, 40).Partial(1, 0x05, 200).Partial(2, 18, 0xF7).Partial(3, 0x09, 99);
-    tone.Byte(4, 0xE9).Byte(5, 0x07);
+    tone.Byte(8, 0xE9).Byte(9, 0x07);
     SoundFile file(SoundFileKind::Library);
     file.Tone(1, tone);
     FileImage image;
@@ -173,10 +176,10 @@ TEST(SysexExport, RefusesValuesOutOfRangeAndClampsThemWhenAsked)
     EXPECT_TRUE(refused.Refused());
     EXPECT_TRUE(refused.bytes.empty());
     EXPECT_EQ(refused.outOfRange,
-              (std::vector<std::string>{"tone 1 (Tone 3\xE9\x07), Partial Mute: 40 (valid 0 to 15)",
-                                        "tone 1 (Tone 3\xE9\x07), partial 2, WG PCM Wave Number: 200 (valid 0 to 127)",
-                                        "tone 1 (Tone 3\xE9\x07), partial 3, place 18: 247 (valid 0 to 127)",
-                                        "tone 1 (Tone 3\xE9\x07), partial 4, P-ENV Velo sens: 99 (valid 0 to 3)"}));
+              (std::vector<std::string>{"tone 1 (Tone 3  \xE9\x07), Partial Mute: 40 (valid 0 to 15)",
+                                        "tone 1 (Tone 3  \xE9\x07), partial 2, WG PCM Wave Number: 200 (valid 0 to 127)",
+                                        "tone 1 (Tone 3  \xE9\x07), partial 3, place 18: 247 (valid 0 to 127)",
+                                        "tone 1 (Tone 3  \xE9\x07), partial 4, P-ENV Velo sens: 99 (valid 0 to 3)"}));
 
     choice.clamp = true;
     const Export clamped = BuildExport({image, SoundFileKind::Library}, choice);
@@ -186,7 +189,7 @@ TEST(SysexExport, RefusesValuesOutOfRangeAndClampsThemWhenAsked)
     FileImage back;
     ReadSysexBank(clamped.bytes, "export", back);
     Bytes expected = ToneOf(image, SoundFileKind::Library, 1);
-    expected[4] = expected[5] = ' ';
+    expected[8] = expected[9] = ' ';
     expected[kPartialMute] = 15;
     expected[static_cast<std::size_t>(PartialBlockStart(1) + 0x05)] = 127;
     expected[static_cast<std::size_t>(PartialBlockStart(2) + 18)] = 127;
