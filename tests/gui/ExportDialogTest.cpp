@@ -71,7 +71,7 @@ TEST_F(ExportWindow, ExportsTheToneShownToATemporaryPartThroughTheSaveDialog)
 TEST_F(ExportWindow, ARefusedOrCancelledExportSaysWhyAndWritesNothing)
 {
     SoundFile library(SoundFileKind::Library);
-    library.Tone(1, ToneBytes().Name("Broken").Byte(kEnvMode, 9));
+    library.Tone(1, ToneBytes().Name("Broken    ").Byte(kEnvMode, 9));
     const std::string path = Write("broken.lib", library);
     ExportDialog* dialog = OpenDialogOn("btnSyLib", path, 1);
     ASSERT_NE(dialog, nullptr);
