@@ -115,12 +115,10 @@ void AppendTone(const ExportSource& source, int toneNumber, SevenBitAddress addr
     std::copy_n(slot.begin(), kToneRecordSize, tone.begin());
     BlankName(tone.data(), kToneNameSize);
 
-    const std::string name(ShownToneNameView(slot));
-    const std::string toneWords = "tone " + std::to_string(toneNumber) + " (" + name + ")";
     for (std::size_t i = kToneNameSize; i < tone.size(); ++i) {
         const ToneLimit& limit = ToneLimits()[i];
         if (tone[i] <= limit.max) continue;
-        std::string where = toneWords;
+        std::string where = "tone " + std::to_string(toneNumber) + " (" + std::string(ShownToneNameView(slot)) + ")";
         if (limit.partial >= 0) where += ", partial " + std::to_string(limit.partial + 1);
         where += limit.field.empty()
                      ? ", place " + std::to_string(static_cast<int>(i) - PartialBlockStart(limit.partial))
@@ -153,11 +151,16 @@ std::optional<std::string> AppendPatches(const ExportSource& source, std::uint8_
         std::uint8_t* patch = memory.data() + static_cast<std::size_t>(j) * kSysexPatchSize;
         const char bank = j < 64 ? 'A' : 'B';
         const std::string number{bank, static_cast<char>('1' + j % 64 / 8), static_cast<char>('1' + j % 8)};
-        for (std::size_t i = 0; i < kPatchFields.size(); ++i)
-            Limit(patch[i], kPatchFields[i].max, "patch " + number + ", " + std::string(kPatchFields[i].name), result);
+        // The words are made only for a value out of range: most patches have none.
+        for (std::size_t i = 0; i < kPatchFields.size(); ++i) {
+            if (patch[i] > kPatchFields[i].max)
+                Limit(patch[i], kPatchFields[i].max, "patch " + number + ", " + std::string(kPatchFields[i].name), result);
+        }
         BlankName(patch + kPatchNameStart, kPatchNameEnd - kPatchNameStart);
-        for (std::size_t i = kPatchNameEnd; i < kSysexPatchSize; ++i)
-            Limit(patch[i], kHighestDataByte, "patch " + number + ", byte " + std::to_string(i), result);
+        for (std::size_t i = kPatchNameEnd; i < kSysexPatchSize; ++i) {
+            if (patch[i] > kHighestDataByte)
+                Limit(patch[i], kHighestDataByte, "patch " + number + ", byte " + std::to_string(i), result);
+        }
     }
     for (std::size_t at = 0; at < memory.size(); at += kPatchMessageData) {
         const std::size_t length = std::min(kPatchMessageData, memory.size() - at);
@@ -242,6 +245,10 @@ Export BuildExport(const ExportSource& source, const ExportChoice& choice)
 
     Export result;
     result.clamped = choice.clamp;
+    constexpr std::size_t kFrame = kSysExLeadingBytes + kSysExTrailingBytes;
+    constexpr std::size_t kPatchBytes = kSysexPatchCount * kSysexPatchSize;
+    result.bytes.reserve(static_cast<std::size_t>(count) * (kToneRecordSize + kFrame) +
+                         (choice.patches ? kPatchBytes + (kPatchBytes / kPatchMessageData + 1) * kFrame : 0));
     // A complete dump sends patch memory before tone memory.
     if (choice.patches) {
         if (auto message = AppendPatches(source, choice.device, result)) return Refuse(std::move(*message));
