@@ -80,6 +80,7 @@ bench: build
 	$(BUILD_DIR)/bench/check-bench $(BENCH_FLAGS)
 	$(BUILD_DIR)/bench/sysex-bench $(BENCH_FLAGS)
 	$(BUILD_DIR)/bench/shelf-bench $(BENCH_FLAGS)
+	$(BUILD_DIR)/bench/export-bench $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(WEB_DIR) $(WEB_BUILD_DIR)

@@ -152,6 +152,10 @@ constexpr Example kExamples[] = {
     {"dupes", "tonalyx-cli dupes banks --json", "one JSON object per group"},
     {"dump", "tonalyx-cli dump BANK.D10", "the whole file as indented JSON"},
     {"dump", "tonalyx-cli dump Strings.lib --json > s.json", "the same on one line"},
+    {"export", "tonalyx-cli export Strings.lib --tones 1-64 --syx s.syx", "64 tones into tone memory slots 1-64"},
+    {"export", "tonalyx-cli export BANK.D10 --patches --mid b.mid", "the whole bank as a MIDI file to play"},
+    {"export", "tonalyx-cli export Strings.lib --tones 12 --temporary 1 --syx t.syx", "tone 12 to hear at once"},
+    {"export", "tonalyx-cli export old.snd --to 33 --tones 1-8 --clamp --device 11 --gap 100 --syx o.syx", "slots 33-40, unit 18"},
     {"", "tonalyx-cli tone --help", "the help of one command"},
     {"", "tonalyx-cli --version", "the version, as the viewer's start window shows it"},
 };
@@ -171,7 +175,7 @@ std::string HelpFooter(std::string_view command)
     }
     text += "\nExit codes:\n"
             "  0  done; for check: no file had errors; for diff: the files are the same\n"
-            "  1  check: a file had errors; diff: the files differ\n"
+            "  1  check: a file had errors; diff: the files differ; export: values out of range\n"
             "  2  usage error, or a file that cannot be read or checked (one line on stderr)\n"
             "\nExamples:\n";
     for (const Example& example : kExamples) {
@@ -262,7 +266,8 @@ std::unique_ptr<CliTool> MakeCliTool()
                       AddCheckCommand(app, tool->global),  AddInfoCommand(app, tool->global),
                       AddFindCommand(app, tool->global),   AddDiffCommand(app, tool->global),
                       AddDupesCommand(app, tool->global),  AddDumpCommand(app, tool->global),
-                      AddMemoryCommand(app, tool->global)};
+                      AddMemoryCommand(app, tool->global),
+                      AddExportCommand(app, tool->global)};
     for (const Command& command : tool->commands) command.app->footer(HelpFooter(command.app->get_name()));
     return tool;
 }

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 
 #include "gui/ErrorListView.h"
+#include "gui/ExportDialog.h"
 #include "gui/ViewerWindow.h"
 #include "gui/WidgetKit.h"
 #include "sound/ToneParameterTable.h"
@@ -139,6 +140,11 @@ void ViewerWindow::BuildTonePanel()
     // In the free end of the partial row, where nothing of the panel moves for it.
     btnEnvelopes = MakeButton(Panel1, "btnEnvelopes", QStringLiteral("Envelopes..."), 561, 89, 97, 22);
     btnEnvelopes->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+    btnEnvelopes->setFocusPolicy(Qt::ClickFocus);
+    auto* btnExport = MakeButton(Panel1, "btnExport", QStringLiteral("Export..."), 663, 89, 80, 22);
+    btnExport->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
+    btnExport->setFocusPolicy(Qt::ClickFocus);
+    connect(btnExport, &QPushButton::clicked, this, [this] { ExportDialog::Open(state_, prompts_, this); });
 
     LabelSemantic = sectionLabel("LabelSemantic", "Semantic:", 9, 383);
     constexpr int semanticLefts[4] = {104, 240, 376, 512};

@@ -136,6 +136,12 @@ std::span<const FieldRow> SystemRows()
 
 int RowSize(const FieldRow& row) { return row.form == FieldForm::ToneRef ? 2 : 1; }
 
+int ByteMax(const FieldRow& row, int offset)
+{
+    if (row.form != FieldForm::ToneRef) return row.max;
+    return offset == 0 ? static_cast<int>(kToneGroups.size()) - 1 : kToneNumbers - 1;
+}
+
 int FieldValue(const FieldRow& row, std::span<const std::uint8_t> record)
 {
     if (row.form == FieldForm::ToneRef) return ByteAt(record, row.place) * kToneNumbers + ByteAt(record, row.place + 1);

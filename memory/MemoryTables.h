@@ -48,6 +48,11 @@ inline constexpr int kPartialReserveFirst = 4;
 inline constexpr int kPartialReserveCount = 9;  // parts 1-8 and R
 inline constexpr int kPartialReserveTotal = 32;  // partials the instrument has to share out
 
+// The highest valid value of byte `offset` of the row's bytes (a tone
+// reference's group, then its number), for whatever tests or clamps one
+// byte at a time.
+int ByteMax(const FieldRow& row, int offset);
+
 std::span<const FieldRow> PatchRows();
 std::span<const FieldRow> TimbreRows();
 std::span<const FieldRow> RhythmRows();

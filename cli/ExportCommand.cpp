@@ -1,0 +1,137 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/CliCommand.h"
+#include "export/MidiFileWriter.h"
+#include "export/SysexExport.h"
+#include "io/FileWrite.h"
+
+namespace {
+
+struct ExportOptions {
+    std::string file;
+    std::optional<std::string> tones;
+    std::optional<std::string> to;
+    std::optional<std::string> temporary;
+    bool patches = false;
+    std::optional<std::string> device;
+    bool clamp = false;
+    std::optional<std::string> gap;
+    std::optional<std::string> syx;
+    std::optional<std::string> mid;
+};
+
+// The ID as the instrument's documentation writes it, in hexadecimal: "11",
+// "11h" or "0x11".
+std::uint8_t ParseDevice(std::string text)
+{
+    const std::string given = text;
+    if (text.size() > 1 && (text.back() == 'h' || text.back() == 'H')) text.pop_back();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
+    int value = -1;
+    if (text.size() == 2) {
+        try {
+            std::size_t used = 0;
+            value = std::stoi(text, &used, 16);
+            if (used != text.size()) value = -1;
+        } catch (const std::exception&) {
+            value = -1;
+        }
+    }
+    if (value < kLowestDevice || value > kHighestDevice)
+        StopForUsage("--device " + Quoted(given) + ": a device ID is hexadecimal, 10 to 1F (units 17 to 32)");
+    return static_cast<std::uint8_t>(value);
+}
+
+int RunExport(const Session& session, const GlobalOptions& global, const ExportOptions& options)
+{
+    if (options.syx.has_value() == options.mid.has_value()) StopForUsage("export needs one of --syx OUT.syx or --mid OUT.mid");
+    const SoundFileKind kind = ResolveKind(global, options.file);
+    const int toneCount = KindData(kind).toneCount;
+
+    ExportChoice choice;
+    choice.patches = options.patches;
+    choice.clamp = options.clamp;
+    if (options.device) choice.device = ParseDevice(*options.device);
+    if (options.to)
+        choice.firstSlot = static_cast<int>(ParseWholeNumber(*options.to, "--to", 1, kToneMemoryCount, "tone memory has slots 1 to 64"));
+    if (options.temporary)
+        choice.temporaryPart =
+            static_cast<int>(ParseWholeNumber(*options.temporary, "--temporary", 1, kTemporaryParts, "the parts are 1 to 8"));
+    int gap = kDefaultGapMs;
+    if (options.gap) gap = static_cast<int>(ParseWholeNumber(*options.gap, "--gap", 0, kLongestGapMs, "a gap is 0 to 60000 ms"));
+    if (options.tones) {
+        auto parsed = ParseToneList(*options.tones, toneCount);
+        if (auto* message = std::get_if<std::string>(&parsed)) StopForUsage(*message);
+        choice.tones = std::get<std::vector<int>>(std::move(parsed));
+    }
+
+    std::optional<SysexBankRead> sysex;
+    const FileImage& image = LoadImage(options.file, kind, &sysex);
+    const ExportSource source{image, kind, sysex ? &*sysex : nullptr};
+    if (!options.tones) {
+        choice.tones = DefaultExportTones(source);
+        if (choice.temporaryPart && choice.tones.size() > 1)
+            StopForUsage("--temporary takes exactly one tone: name it with --tones N");
+    }
+
+    const Export result = BuildExport(source, choice);
+    if (result.error) StopForFile(options.file + ": " + *result.error);
+    if (result.Refused()) {
+        ReportProblem(session.err, options.file + ": " + OutOfRangeRefusal(result.outOfRange, "--clamp"));
+        return kExitErrorsFound;
+    }
+    for (const std::string& line : result.outOfRange) ReportProblem(session.err, "clamped to its limit: " + line);
+
+    const std::string& out = options.syx ? *options.syx : *options.mid;
+    const std::vector<std::uint8_t> bytes =
+        options.syx ? result.bytes : BuildMidiFile(result.bytes, result.messageEnds, gap);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const auto message = ReplaceFileMadeFrom(options.file, out, text)) StopForFile(*message);
+    session.out << out << ": " << result.messageEnds.size() << (result.messageEnds.size() == 1 ? " message" : " messages")
+                << ", " << bytes.size() << " bytes\n";
+    return kExitDone;
+}
+
+}  // namespace
+
+Command AddExportCommand(CLI::App& app, const GlobalOptions& global)
+{
+    auto options = std::make_shared<ExportOptions>();
+    CLI::App* command = app.add_subcommand(
+        "export",
+        "Write tones (and a bank's patches) as SysEx data-set messages the instrument takes: a .syx file, or a "
+        "Standard MIDI File that any player sends at a pace the instrument can take. Values out of range refuse "
+        "the export unless --clamp is given; the source file is never changed.");
+    command->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
+    command->add_option("--tones", options->tones,
+                        "Tones of the source, as numbers and ranges: 1,5,17-30 (default: every tone of a bank, "
+                        "tones 1 to 64 of a library)")
+        ->type_name("LIST");
+    auto* to = command->add_option("--to", options->to, "Tone memory slot of the first tone, 1 to 64 (default 1)")
+                   ->type_name("N");
+    command->add_option("--temporary", options->temporary,
+                        "Send the one tone to the temporary area of part P (1 to 8) instead: the instrument plays it "
+                        "at once and keeps its memory")
+        ->type_name("P")
+        ->excludes(to);
+    command->add_flag("--patches", options->patches, "Add the bank's patch memory (not for a library)");
+    command->add_option("--device", options->device,
+                        "Device ID in hexadecimal, 10 to 1F (default 10, the instrument's unit 17)")
+        ->type_name("ID");
+    command->add_flag("--clamp", options->clamp,
+                      "Write each value out of range at its nearest limit, and list it on stderr, instead of "
+                      "refusing");
+    command->add_option("--gap", options->gap,
+                        "For --mid: the pause after each message in milliseconds (default 65, after the time the "
+                        "message takes on the wire)")
+        ->type_name("MS");
+    auto* syx = command->add_option("--syx", options->syx, "Write the messages to this .syx file")->type_name("OUT.syx");
+    command->add_option("--mid", options->mid, "Write them as a Standard MIDI File (type 0) instead")
+        ->type_name("OUT.mid")
+        ->excludes(syx);
+    return {command, [options, &global](const Session& session) { return RunExport(session, global, *options); }};
+}
