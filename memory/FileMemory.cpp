@@ -5,7 +5,6 @@
 #include "lists/PatchList.h"
 #include "io/Latin1.h"
 #include "sound/ReadFramedBytes.h"
-#include "sound/SysExReader.h"
 #include "sound/ToneAddress.h"
 #include "sound/ToneParameterTable.h"
 #include "sound/ToneRecord.h"
@@ -50,8 +49,8 @@ std::vector<std::uint8_t> PatchMemoryBytes(const FileImage& image, std::int64_t 
 {
     constexpr std::size_t kSize = static_cast<std::size_t>(kPatchMemoryCount) * kPatchRecordSize;
     std::vector<std::uint8_t> bytes(kSize);
-    for (int i = 0; i < kPatchNameByte; ++i)
-        bytes[static_cast<std::size_t>(i)] = image.At(nameAreaStart - kPatchNameByte + i);
+    constexpr auto kLead = static_cast<std::int64_t>(kPatchNameByte);
+    for (std::int64_t i = 0; i < kLead; ++i) bytes[static_cast<std::size_t>(i)] = image.At(nameAreaStart - kLead + i);
     const std::vector<std::uint8_t> walked = ReadFramedBytes(image, nameAreaStart, kSize - kPatchNameByte);
     std::copy(walked.begin(), walked.end(), bytes.begin() + kPatchNameByte);
     return bytes;
@@ -69,20 +68,13 @@ MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const Sy
         areas.patchMemory = PatchMemoryBytes(image, *data.patchAreaOffset);
     if (!sysexBank) return areas;
 
-    // The other areas stand in the image as the messages that carry them,
-    // each at its address: they are gathered by those addresses.
+    // The other areas come as the reader laid them, by address, whether the
+    // file was read as it stands or by address.
     std::array<HeldArea, 4> held{HeldArea{kToneTemporary}, HeldArea{kTimbreMemory}, HeldArea{kRhythmSetup},
                                  HeldArea{kSystemArea}};
-    // The zeros behind the file hold no message: a 64 KB dump leaves three
-    // quarters of the image to step over otherwise.
-    const auto& bytes = image.Bytes();
-    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t b) { return b != 0; });
-    const std::span<const std::uint8_t> used(bytes.data(), static_cast<std::size_t>(bytes.rend() - last));
-    ScanDataSetMessages(used, [&](const DataSetMessage& message) {
-        // The reader lays no message cut short; nor is one read here.
-        if (!message.complete) return;
-        for (HeldArea& area : held) area.Take(bytes.data() + message.dataOffset, message.address, message.dataLength);
-    });
+    if (sysex != nullptr)
+        for (const SysexPiece& piece : sysex->otherMemory)
+            for (HeldArea& area : held) area.Take(piece.bytes.data(), piece.address, piece.bytes.size());
     const HeldArea& tones = held[0];
     for (int part = 1; part <= kTemporaryParts; ++part) {
         const auto from = static_cast<std::size_t>((part - 1) * kToneRecordSize);
@@ -164,8 +156,8 @@ FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const Sy
             // As the patch list: a name of all zero bytes is 16 blanks.
             patch.name.assign(kPatchNameLength, ' ');
             if (!allZero)
-                for (int k = 0; k < kPatchNameLength; ++k)
-                    patch.name[static_cast<std::size_t>(k)] = ShownChar(patch.bytes[static_cast<std::size_t>(kPatchNameByte + k)]);
+                for (std::size_t k = 0; k < kPatchNameLength; ++k)
+                    patch.name[k] = ShownChar(patch.bytes[kPatchNameByte + k]);
         }
     }
     if (areas.timbreMemory) {

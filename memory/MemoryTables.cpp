@@ -103,7 +103,7 @@ struct SystemTable {
     SystemTable()
     {
         for (int i = 0; i < kSystemNamed; ++i) rows[static_cast<std::size_t>(i)] = kSystemNamedRows[i];
-        for (int place = kSystemNamed; place < kSystemSize; ++place) {
+        for (int place = kSystemNamed; place < static_cast<int>(kSystemSize); ++place) {
             const auto at = static_cast<std::size_t>(place);
             const char tens = static_cast<char>('0' + place / 10);
             const char units = static_cast<char>('0' + place % 10);

@@ -83,6 +83,7 @@ public:
             const auto begin = patchHeld_.begin() + static_cast<std::ptrdiff_t>(j * kPatchRecordSize);
             if (std::find(begin, begin + kPatchRecordSize, 0) == begin + kPatchRecordSize) ++integrity.patches;
         }
+        if (integrity.tones == 0) TakeTemporaryTones(integrity);
         std::sort(others_.begin(), others_.end(),
                   [](const SysexArea& a, const SysexArea& b) { return a.address < b.address; });
         for (const SysexArea& area : others_) {
@@ -123,6 +124,28 @@ public:
 
     const std::array<std::optional<std::int64_t>, kToneMemoryCount>& ToneStarts() const { return toneStarts_; }
 
+    // A single-tone file writes the tone temporary area, not tone memory:
+    // its whole tones become tones 1, 2, ... in part order, so that it opens
+    // on what it holds.
+    void TakeTemporaryTones(SysexIntegrity& integrity)
+    {
+        for (int part = 0; part < kTemporaryParts; ++part) {
+            const auto from = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(part) * kToneRecordSize);
+            const auto begin = temporaryHeld_.begin() + from;
+            if (std::find(begin, begin + kToneRecordSize, 0) != begin + kToneRecordSize) continue;
+            const auto slot = static_cast<std::size_t>(integrity.temporaryTones) * kToneSlot;
+            std::copy(temporary_.begin() + from, temporary_.begin() + from + kToneRecordSize,
+                      tone_.begin() + static_cast<std::ptrdiff_t>(slot));
+            std::fill(toneHeld_.begin() + static_cast<std::ptrdiff_t>(slot),
+                      toneHeld_.begin() + static_cast<std::ptrdiff_t>(slot + kToneRecordSize), std::uint8_t{1});
+            toneStarts_[static_cast<std::size_t>(integrity.temporaryTones)] =
+                temporaryStarts_[static_cast<std::size_t>(part)];
+            ++integrity.temporaryTones;
+        }
+        integrity.tones = integrity.temporaryTones;
+    }
+    std::vector<SysexPiece> TakeOtherMemory() { return std::move(pieces_); }
+
 private:
     // A message is laid piece by piece, each piece wholly inside tone
     // memory, inside patch memory or outside both: a bank's worth of
@@ -159,9 +182,23 @@ private:
             } else if (kPatchMemory.Holds(static_cast<SevenBitAddress>(at))) {
                 pieceEnd = layIn(at, kPatchMemory.start, kPatchMemory.size, patch_, patchHeld_, from, to);
             } else {
+                if (kToneTemporary.Holds(static_cast<SevenBitAddress>(at))) {
+                    const std::size_t tempEnd = layIn(at, kToneTemporary.start, kToneTemporary.size, temporary_,
+                                                      temporaryHeld_, from, to);
+                    for (std::size_t part = (from + kToneRecordSize - 1) / kToneRecordSize * kToneRecordSize;
+                         part < to; part += kToneRecordSize) {
+                        temporaryStarts_[part / kToneRecordSize] =
+                            source_.FileOffset(message.dataOffset + (part + kToneTemporary.start - first));
+                    }
+                    // The piece goes on below as other memory too, so that
+                    // the report and the memory view still list the area.
+                    pieceEnd = tempEnd;
+                }
                 for (const std::size_t edge : {std::size_t{kToneMemory.start}, std::size_t{kPatchMemory.start}})
                     if (edge > at && edge < pieceEnd) pieceEnd = edge;
                 others_.push_back({static_cast<SevenBitAddress>(at), pieceEnd - at});
+                pieces_.push_back({static_cast<SevenBitAddress>(at),
+                                   std::vector<std::uint8_t>(data + (at - first), data + (pieceEnd - first))});
             }
             at = pieceEnd;
         }
@@ -174,7 +211,11 @@ private:
     std::vector<std::uint8_t> patch_ = std::vector<std::uint8_t>(kPatchMemory.size, 0);
     std::vector<std::uint8_t> patchHeld_ = std::vector<std::uint8_t>(kPatchMemory.size, 0);
     std::array<std::optional<std::int64_t>, kToneMemoryCount> toneStarts_{};
+    std::vector<std::uint8_t> temporary_ = std::vector<std::uint8_t>(kToneTemporary.size, 0);
+    std::vector<std::uint8_t> temporaryHeld_ = std::vector<std::uint8_t>(kToneTemporary.size, 0);
+    std::array<std::optional<std::int64_t>, kTemporaryParts> temporaryStarts_{};
     std::vector<SysexArea> others_;
+    std::vector<SysexPiece> pieces_;
     std::optional<std::uint8_t> device_;  // of the first message laid in tone or patch memory
 };
 
@@ -186,6 +227,7 @@ SysexBankRead ReadStream(const Source& source, FileImage& image)
     const SysexCounts counts = ScanDataSetMessages(
         source.stream, [&](const DataSetMessage& message) { memory.Take(message, integrity); });
     memory.Finish(integrity);
+    read.otherMemory = memory.TakeOtherMemory();
     integrity.messages = counts.messages;
     integrity.skippedMessages = counts.skippedMessages;
     integrity.skippedBytes = counts.skippedBytes + (source.midi != nullptr ? source.midi->skippedEscapeBytes : 0);
@@ -332,6 +374,7 @@ std::vector<std::string> IntegrityReportLines(const SysexIntegrity& integrity)
 std::string IntegrityBadge(const SysexIntegrity& integrity)
 {
     std::string badge = integrity.readBy == SysexReadBy::Address ? "read by address" : "";
+    if (integrity.temporaryTones > 0) badge += (badge.empty() ? "" : ", ") + std::string("temporary area");
     const std::size_t faults = integrity.badChecksums.size() + integrity.cutShort.size();
     if (faults > 0) badge += (badge.empty() ? "" : ", ") + Plural(faults, "integrity fault");
     return badge;

@@ -53,6 +53,10 @@ struct SysexIntegrity {
     std::size_t skippedBytes = 0;
     // Held whole: all 246 bytes of a tone, all 38 of a patch.
     int tones = 0;
+    // A dump that holds no tone memory but whole tones in the tone temporary
+    // area (a single-tone file): those tones, in part order, are its tones
+    // 1 to this many.
+    int temporaryTones = 0;
     int patches = 0;
     std::vector<SysexArea> otherAreas;
     std::vector<SysexChecksumFault> badChecksums;
@@ -61,10 +65,21 @@ struct SysexIntegrity {
     bool HasFaults() const { return !badChecksums.empty() || !cutShort.empty(); }
 };
 
+// Bytes a message laid outside tone and patch memory: the system area,
+// timbre memory, rhythm setup and the temporary areas, which the image of a
+// dump read by address has no place for.
+struct SysexPiece {
+    SevenBitAddress address;
+    std::vector<std::uint8_t> bytes;
+};
+
 struct SysexBankRead {
     // Set when the file was not read; the image then keeps its bytes.
     std::optional<std::string> error;
     SysexIntegrity integrity;
+    // In the order of the file, so that a later message over the same
+    // address wins, as it would in the instrument.
+    std::vector<SysexPiece> otherMemory;
     // For tone n at index n - 1: the offset in the file of its first data
     // byte; nothing when the file does not hold it.
     std::array<std::optional<std::int64_t>, kToneMemoryCount> toneOffsets{};

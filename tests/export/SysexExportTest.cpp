@@ -245,11 +245,12 @@ TEST(SysexExport, ATemporaryExportIsOneMessageToThePartsArea)
 
     FileImage back;
     const SysexBankRead read = ReadSysexBank(result.bytes, "temporary", back);
-    if (read.integrity.tones == 0)
-        GTEST_SKIP() << "The SysEx reader does not yet open a file holding only the tone temporary area on its "
-                        "tones; the export itself is checked above.";
-    EXPECT_EQ(read.integrity.tones, 1);
+    // A file that holds only the temporary area opens on its one tone.
+    EXPECT_EQ(read.integrity.temporaryTones, 1);
+    EXPECT_EQ(IntegrityBadge(read.integrity), "read by address, temporary area");
     EXPECT_EQ(ToneOf(back, SoundFileKind::SysExBank, 1), ToneOf(source->image, SoundFileKind::CagedArtsBank, 7));
+    EXPECT_EQ(read.toneOffsets[0], std::optional<std::int64_t>(8));
+    EXPECT_FALSE(read.toneOffsets[1].has_value());
 }
 
 TEST(SysexExport, RefusesWhatCannotBeSentWithAReason)
