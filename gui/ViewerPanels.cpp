@@ -14,30 +14,18 @@
 #include "gui/ViewerWindow.h"
 #include "gui/WidgetKit.h"
 #include "sound/ToneParameterTable.h"
+#include "viewer/PanelLayout.h"
 
 namespace {
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kCourierNew = QStringLiteral("Courier New");
 
-// The parameter grid: seven columns of caption and field, eight rows. Each
-// cell names the partial place it shows; -1 is an empty cell. The last cell
-// of the last row holds the checking sum instead.
-constexpr int kGridColumns = 7;
-constexpr int kGridRows = 8;
-constexpr int kCaptionLefts[kGridColumns] = {9, 161, 281, 393, 513, 633, 753};
-constexpr int kFieldLefts[kGridColumns] = {105, 233, 345, 465, 585, 705, 825};
-constexpr int kRowTops[kGridRows] = {121, 153, 185, 217, 249, 281, 313, 345};
-constexpr int kGrid[kGridRows][kGridColumns] = {
-    {0x00, 0x08, 0x0F, 0x17, 0x1F, 0x29, 0x31},
-    {0x01, 0x09, 0x10, 0x18, 0x20, 0x2A, 0x32},
-    {0x02, 0x0A, 0x11, 0x19, 0x21, 0x2B, 0x33},
-    {0x03, 0x0B, 0x13, 0x1A, 0x22, 0x2C, 0x35},
-    {0x04, 0x0C, -1, 0x1B, 0x24, 0x2D, 0x36},
-    {0x05, 0x0D, 0x14, 0x1C, 0x25, 0x2E, 0x37},
-    {0x06, 0x0E, 0x15, 0x1D, 0x26, 0x2F, 0x39},
-    {0x07, -1, 0x16, 0x1E, 0x28, 0x30, -1},
-};
+// Where the parameter grid's columns and rows lie; which place goes in which
+// cell comes from kParameterGrid.
+constexpr int kCaptionLefts[kParameterGridColumns] = {9, 161, 281, 393, 513, 633, 753};
+constexpr int kFieldLefts[kParameterGridColumns] = {105, 233, 345, 465, 585, 705, 825};
+constexpr int kRowTops[kParameterGridRows] = {121, 153, 185, 217, 249, 281, 313, 345};
 // Wide enough for "SAW/1" and "+100"; the last column ends at the panel's edge.
 constexpr int kFieldWidth = 43;
 constexpr int kLastColumnFieldWidth = 38;
@@ -183,15 +171,15 @@ void ViewerWindow::BuildTonePanel()
 
 void ViewerWindow::BuildParameterGrid()
 {
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int column = 0; column < kGridColumns; ++column) {
-            const int place = kGrid[row][column];
+    for (int row = 0; row < kParameterGridRows; ++row) {
+        for (int column = 0; column < kParameterGridColumns; ++column) {
+            const int place = kParameterGrid[row][column];
             if (place < 0) continue;
             const ParamRow& param = PartialRow(place);
             const QByteArray hex(param.hex.data(), qsizetype(param.hex.size()));
             const int captionLeft = kCaptionLefts[column];
             const int fieldLeft = kFieldLefts[column];
-            const int width = column == kGridColumns - 1 ? kLastColumnFieldWidth : kFieldWidth;
+            const int width = column == kParameterGridColumns - 1 ? kLastColumnFieldWidth : kFieldWidth;
             QLabel* caption = MakeLabel(Panel1, ("Label" + hex).constData(),
                                         QString::fromLatin1(param.caption.data(), qsizetype(param.caption.size())),
                                         captionLeft, kRowTops[row] - 5);
@@ -202,12 +190,12 @@ void ViewerWindow::BuildParameterGrid()
             MakeShowField(Panel1, ("Edit" + hex).constData(), fieldLeft, kRowTops[row], width, true);
         }
     }
-    const int last = kGridColumns - 1;
-    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("CHECKING SUM"), kCaptionLefts[last], kRowTops[7] - 5);
+    const int last = kCheckingSumColumn;
+    Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("CHECKING SUM"), kCaptionLefts[last], kRowTops[kCheckingSumRow] - 5);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->resize(kFieldLefts[last] - kCaptionLefts[last] - 1, 31);
-    Edit2 = MakeShowField(Panel1, "Edit2", kFieldLefts[last], kRowTops[7], kLastColumnFieldWidth, true);
+    Edit2 = MakeShowField(Panel1, "Edit2", kFieldLefts[last], kRowTops[kCheckingSumRow], kLastColumnFieldWidth, true);
 }
 
 void ViewerWindow::BuildNavigationPanels()

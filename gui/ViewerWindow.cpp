@@ -30,6 +30,7 @@
 #include "sound/ToneAddress.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/Navigation.h"
+#include "viewer/PanelLayout.h"
 #include "viewer/ToneEnvelopes.h"
 
 namespace {
@@ -71,8 +72,7 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     for (std::size_t i = 0; i < names.size(); ++i) {
         toneFields_[i] = Panel1->findChild<QLineEdit*>(QString::fromLatin1(names[i].data(), qsizetype(names[i].size())));
         Q_ASSERT(toneFields_[i]);
-        const std::string_view name = names[i];
-        capitals_[i] = name == "PaS1" || name == "PaS2" || name == "EMode" || name.starts_with("EditS");
+        capitals_[i] = ShownInCapitals(names[i]);
     }
     const auto& cleared = ClearedFieldNames();
     for (std::size_t c = 0; c < cleared.size(); ++c) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Version.h"
+#include "viewer/PanelLayout.h"
 #include "viewer/ToneView.h"
 #include "web/WebViewer.h"
 

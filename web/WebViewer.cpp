@@ -17,6 +17,7 @@
 #include "sound/ToneParameterTable.h"
 #include "viewer/EnvelopeSvg.h"
 #include "viewer/Navigation.h"
+#include "viewer/PanelLayout.h"
 #include "viewer/ToneEnvelopes.h"
 
 namespace {
@@ -25,20 +26,6 @@ namespace {
 // read: the loader takes a path, and messages name the file as the user
 // knows it because it is opened by its bare name from this folder.
 constexpr const char* kPickedFolder = "/picked";
-
-// The desktop viewer's parameter grid, row by row; -1 is an empty cell.
-constexpr int kGridColumns = 7;
-constexpr int kGridRows = 8;
-constexpr int kGrid[kGridRows][kGridColumns] = {
-    {0x00, 0x08, 0x0F, 0x17, 0x1F, 0x29, 0x31},
-    {0x01, 0x09, 0x10, 0x18, 0x20, 0x2A, 0x32},
-    {0x02, 0x0A, 0x11, 0x19, 0x21, 0x2B, 0x33},
-    {0x03, 0x0B, 0x13, 0x1A, 0x22, 0x2C, 0x35},
-    {0x04, 0x0C, -1, 0x1B, 0x24, 0x2D, 0x36},
-    {0x05, 0x0D, 0x14, 0x1C, 0x25, 0x2E, 0x37},
-    {0x06, 0x0E, 0x15, 0x1D, 0x26, 0x2F, 0x39},
-    {0x07, -1, 0x16, 0x1E, 0x28, 0x30, -1},
-};
 
 std::string ShownText(std::string_view latin1) { return Latin1ToUtf8(BlankControlBytes(latin1)); }
 
@@ -102,10 +89,10 @@ const WebPageTexts& PageTexts()
 
 std::vector<std::vector<WebGridCell>> ParameterGrid()
 {
-    std::vector<std::vector<WebGridCell>> grid(kGridRows);
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int column = 0; column < kGridColumns; ++column) {
-            const int place = kGrid[row][column];
+    std::vector<std::vector<WebGridCell>> grid(kParameterGridRows);
+    for (int row = 0; row < kParameterGridRows; ++row) {
+        for (int column = 0; column < kParameterGridColumns; ++column) {
+            const int place = kParameterGrid[row][column];
             WebGridCell cell;
             if (place >= 0) {
                 const ParamRow& param = PartialRow(place);
@@ -114,13 +101,8 @@ std::vector<std::vector<WebGridCell>> ParameterGrid()
             grid[static_cast<std::size_t>(row)].push_back(std::move(cell));
         }
     }
-    grid.back().back() = {-1, std::string(PageTexts().checkingSumCaption), "Edit2"};
+    grid[kCheckingSumRow][kCheckingSumColumn] = {-1, std::string(PageTexts().checkingSumCaption), "Edit2"};
     return grid;
-}
-
-bool ShownInCapitals(std::string_view field)
-{
-    return field == "PaS1" || field == "PaS2" || field == "EMode" || field.starts_with("EditS");
 }
 
 WebViewer::WebViewer() { AddBuiltInVocabulary(vocabulary_); }

@@ -63,10 +63,6 @@ struct WebGridCell {
 // takes the last cell.
 std::vector<std::vector<WebGridCell>> ParameterGrid();
 
-// The fields the desktop shows in capitals: the structures, the ENV mode and
-// the semantic words.
-bool ShownInCapitals(std::string_view field);
-
 struct WebField {
     std::string name;
     std::optional<std::string> text;  // nothing: the field keeps what it shows

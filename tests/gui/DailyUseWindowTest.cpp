@@ -91,7 +91,7 @@ TEST_F(DailyUse, PatchListRefusedOnATonesOnlyDumpKeepsTheToneOnDisplay)
 {
     BankMemory memory;
     Open("btnSYXFile",
-         dir.Write("tones.syx", SysexDump().DataSets(kTimbreMemory, std::span(memory.Timbre()).first(512), 256).Bytes()));
+         dir.Write("tones.syx", SysexDump().DataSets(kToneMemory.start, std::span(memory.Tones()).first(512), 256).Bytes()));
     const QString name = Text("TName");
     const QString wave = Text("Edit05");
     auto* envelopes = Find<EnvelopeView>("EnvelopeView");
