@@ -128,7 +128,6 @@ void ViewerWindow::BuildTonePanel()
     // In the free end of the partial row, where nothing of the panel moves for it.
     btnEnvelopes = MakeButton(Panel1, "btnEnvelopes", QStringLiteral("Envelopes..."), 561, 89, 97, 22);
     btnEnvelopes->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
-    btnEnvelopes->setFocusPolicy(Qt::ClickFocus);
     auto* btnExport = MakeButton(Panel1, "btnExport", QStringLiteral("Export..."), 663, 89, 80, 22);
     btnExport->setFont(PixelFont(kSansSerif, 11, {.bold = true}));
     btnExport->setFocusPolicy(Qt::ClickFocus);

@@ -200,7 +200,7 @@ TEST_F(ErrorCheckWindowTest, ADumpThatHoldsNoToneIsNotCalledClean)
 
 TEST_F(ErrorCheckWindowTest, TheHiddenErrorLineButtonWritesOneLineForTheCurrentState)
 {
-    Open("btnSyLib", Write("Lib.lib", SoundFile(SoundFileKind::Library).Tone(12, ToneBytes().Name("Brass 1"))));
+    Open("btnSyLib", Write("Lib.lib", SoundFile(SoundFileKind::Library).Tone(12, ToneBytes().Name("Brass 1   "))));
     state->ErrorCheck = {4, 12};
     Click("btnErrCalc");
     Click("btnErrCalc");
