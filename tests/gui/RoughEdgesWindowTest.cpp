@@ -9,16 +9,11 @@
 
 #include "gui/StartWindow.h"
 #include "gui/WindowFixture.h"
+#include "support/FolderSnapshot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Bytes(const fs::path& path)
-{
-    const std::vector<std::uint8_t> bytes = ReadAll(path.string());
-    return std::string(bytes.begin(), bytes.end());
-}
 
 using RoughEdges = WindowTest;
 
@@ -155,7 +150,7 @@ TEST_F(RoughEdges, AFileNameOutsideLatin1KeepsItsLettersInTheSavedList)
     Click("btnShowList");
     EXPECT_TRUE(List().Lines()[0].contains(QString::fromUtf8(name)));
     FindInList<QPushButton>("btnSaveList")->click();
-    const std::string saved = Bytes(dir.Path() / "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.txt");
+    const std::string saved = FileText(dir.Path() / "\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA.txt");
     EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF                " + name + " sound list created by SynthWorks")) << saved.substr(0, 80);
 
     // A Latin-1 name is written as ever, one byte a character, no mark.
@@ -163,7 +158,7 @@ TEST_F(RoughEdges, AFileNameOutsideLatin1KeepsItsLettersInTheSavedList)
     Open("btnSyBa", Write("Fl\xC3\xB6te.snd", SoundFile(SoundFileKind::SynthWorksBank)));
     Click("btnShowList");
     FindInList<QPushButton>("btnSaveList")->click();
-    EXPECT_TRUE(Bytes(dir.Path() / "Fl\xC3\xB6te.txt").starts_with("                Fl\xF6te.snd sound list"));
+    EXPECT_TRUE(FileText(dir.Path() / "Fl\xC3\xB6te.txt").starts_with("                Fl\xF6te.snd sound list"));
 }
 
 TEST_F(RoughEdges, TheListWindowIsTitledAloneWithTahomaBoldButtons)

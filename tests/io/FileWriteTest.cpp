@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path)
-{
-    const std::vector<std::uint8_t> bytes = ReadAll(path.string());
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::size_t EntriesIn(const fs::path& folder)
-{
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 TEST(BaseNameOf, DropsOnlyTheLastFullStopAndWhatFollows)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -57,11 +46,11 @@ TEST(ReplaceFile, WritesANewFileAndReplacesAnOldOneWhole)
     TempDir dir;
     const fs::path target = dir.Path() / "list.txt";
     ASSERT_EQ(ReplaceFile(target.string(), std::string("first\r\n\xE9\0", 9)), std::nullopt);
-    EXPECT_EQ(Bytes(target), std::string("first\r\n\xE9\0", 9));
+    EXPECT_EQ(FileText(target), std::string("first\r\n\xE9\0", 9));
 
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(ReplaceFile(target.string(), "second"), std::nullopt);
-    EXPECT_EQ(Bytes(target), "second");
+    EXPECT_EQ(FileText(target), "second");
     // The replacement keeps the old file's mode, and nothing is left beside it.
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -77,7 +66,7 @@ TEST(ReplaceFile, WritesThroughASymbolicLink)
     fs::create_symlink(real, link);
     ASSERT_EQ(ReplaceFile(link.string(), "new"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Bytes(real), "new");
+    EXPECT_EQ(FileText(real), "new");
 
     // A link into a folder that is gone fails there; the link stays a link.
     const fs::path dangling = dir.Path() / "dangling.txt";
@@ -115,7 +104,7 @@ TEST(ReplaceFile, AFileThatCannotBeCreatedIsNamedWithTheReasonAndNothingChanges)
         ASSERT_TRUE(message.has_value()) << c.target;
         EXPECT_EQ(*message, "Cannot create file \"" + c.target.string() + "\". " + c.reason);
     }
-    EXPECT_EQ(Bytes(plain), "kept");
+    EXPECT_EQ(FileText(plain), "kept");
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(EntriesIn(dir.Path()), 3u);
@@ -133,7 +122,7 @@ TEST(ReplaceFile, AWriteThatFailsPartWayKeepsTheOldFileWholeAndLeavesNothingBesi
     }
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "Cannot create file \"" + target.string() + "\". File too large");
-    EXPECT_EQ(Bytes(target), "old list");
+    EXPECT_EQ(FileText(target), "old list");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
@@ -156,7 +145,7 @@ TEST(ReplaceFileMadeFrom, RefusesTheSoundFileItselfAndWritesAnyOtherFile)
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ(message->rfind("Cannot create file \"" + path + "\". It is the sound file \"" + sound.string(), 0), 0u)
             << *message;
-        EXPECT_EQ(Bytes(sound), "sound bytes");
+        EXPECT_EQ(FileText(sound), "sound bytes");
     }
     EXPECT_EQ(EntriesIn(dir.Path()), 3u);
 
@@ -164,11 +153,11 @@ TEST(ReplaceFileMadeFrom, RefusesTheSoundFileItselfAndWritesAnyOtherFile)
     const fs::path other = dir.Path() / "other.txt";
     std::ofstream(other) << "old list";
     EXPECT_EQ(ReplaceFileMadeFrom(sound.string(), other.string(), "list"), std::nullopt);
-    EXPECT_EQ(Bytes(other), "list");
+    EXPECT_EQ(FileText(other), "list");
     EXPECT_EQ(ReplaceFileMadeFrom(sound.string(), (dir.Path() / "new.txt").string(), "new"), std::nullopt);
     EXPECT_EQ(ReplaceFileMadeFrom((dir.Path() / "gone.lib").string(), other.string(), "again"), std::nullopt);
-    EXPECT_EQ(Bytes(other), "again");
-    EXPECT_EQ(Bytes(sound), "sound bytes");
+    EXPECT_EQ(FileText(other), "again");
+    EXPECT_EQ(FileText(sound), "sound bytes");
 }
 
 namespace {
@@ -277,7 +266,7 @@ TEST(ReplaceFile, EveryCaseLeavesTheFolderAsItWasButForItsTarget)
             const auto message = ReplaceFileThrough(*calls, "", {}, path, "saved\r\n");
             if (c.reason == nullptr) {
                 EXPECT_EQ(message, std::nullopt);
-                EXPECT_EQ(Bytes(dir.Path() / c.changed.front()), "saved\r\n");
+                EXPECT_EQ(FileText(dir.Path() / c.changed.front()), "saved\r\n");
             } else {
                 EXPECT_EQ(message, "Cannot create file \"" + path + "\". " + c.reason);
             }
@@ -401,7 +390,7 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteIsRefusedAndAFolderThatTakesNoNewFileIs
             continue;
         }
         EXPECT_EQ(save.message, std::nullopt);
-        EXPECT_EQ(Bytes(path), "saved");
+        EXPECT_EQ(FileText(path), "saved");
         EXPECT_EQ(Without(SnapshotOf(dir.Path()), {c.name}), Without(before, {c.name}));
         struct stat now {};
         ASSERT_EQ(::stat(path.c_str(), &now), 0);
@@ -443,6 +432,6 @@ TEST(ReplaceFile, AFolderHiddenUnderALaterMountIsStillSavedInto)
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of our own here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Bytes(folder / "t.svg"), "new");
-    EXPECT_EQ(Bytes(folder / "new.svg"), "new");
+    EXPECT_EQ(FileText(folder / "t.svg"), "new");
+    EXPECT_EQ(FileText(folder / "new.svg"), "new");
 }

@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path)
-{
-    const std::vector<std::uint8_t> bytes = ReadAll(path.string());
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::size_t EntriesIn(const fs::path& folder)
-{
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 bool MakesAFile(int flags) { return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0; }
 
 // How the test shapes the save: the calls below read these, as plain
@@ -144,7 +133,7 @@ TEST(ReplaceFileThrough, EveryCallThatFailsLeavesTheOldFileWholeAndNothingBeside
                 if (gScript.calls < failAt) {
                     // Every call has had its turn to fail; this one went through.
                     EXPECT_EQ(message, std::nullopt);
-                    EXPECT_EQ(Bytes(path), saved);
+                    EXPECT_EQ(FileText(path), saved);
                     break;
                 }
                 EXPECT_EQ(message, "Cannot create file \"" + path + "\". Input/output error");
@@ -328,7 +317,7 @@ TEST(ReplaceFileThrough, TheDataIsFlushedBeforeItIsNamedAndTheFolderAfter)
         gScript = {c.noUnnamedFiles, c.folderShut, 0, 0};
         gCalled.clear();
         EXPECT_EQ(ReplaceFileThrough(RecordingCalls(), "", {}, path, "new"), std::nullopt);
-        EXPECT_EQ(Bytes(path), "new");
+        EXPECT_EQ(FileText(path), "new");
         EXPECT_EQ(Only(gCalled, {"write", "pwrite", "fdatasync", "linkat", "renameat", "fsync"}), c.order);
     }
     gScript = {};
@@ -346,7 +335,7 @@ TEST(ReplaceFileThrough, AFolderThatCannotBeFlushedIsReported)
         return -1;
     };
     EXPECT_EQ(ReplaceFileThrough(calls, "", {}, path, "new"), "Cannot create file \"" + path + "\". Input/output error");
-    EXPECT_EQ(Bytes(path), "new");
+    EXPECT_EQ(FileText(path), "new");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
@@ -393,7 +382,7 @@ TEST(ReplaceFileThrough, ATargetReplacedDuringTheSaveIsKeptAndNamed)
         };
         EXPECT_EQ(ReplaceFileThrough(calls, "", {}, path, "new"),
                   "Cannot create file \"" + path + "\". It was replaced by another file during the save.");
-        EXPECT_EQ(Bytes(path), "somebody else's");
+        EXPECT_EQ(FileText(path), "somebody else's");
         EXPECT_EQ(EntriesIn(dir.Path()), 1u);
     }
     gScript = {};

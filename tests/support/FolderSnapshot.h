@@ -5,13 +5,29 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "support/SoundBytes.h"
+
+// A file's bytes as a string, for comparing with what a save should write.
+inline std::string FileText(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = ReadAll(path.string());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// How many entries a folder holds: a save leaves no stray file behind.
+inline std::size_t EntriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
 
 struct SnapshotEntry {
     std::filesystem::file_type type{};
