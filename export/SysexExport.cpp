@@ -131,7 +131,11 @@ std::optional<std::string> AppendPatches(const ExportSource& source, std::uint8_
                 std::string words(row.caption);
                 words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
                 if (RowSize(row) > 1) words += b == 0 ? " group" : " number";
-                Limit(value, static_cast<std::uint8_t>(max), "patch " + number + ", " + words, result);
+                std::string where = "patch ";
+                where += number;
+                where += ", ";
+                where += words;
+                Limit(value, static_cast<std::uint8_t>(max), where, result);
             }
         }
         BlankName(patch + kPatchNameStart, kPatchNameEnd - kPatchNameStart);
