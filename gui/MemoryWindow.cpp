@@ -1,6 +1,8 @@
 #include "gui/MemoryWindow.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -54,11 +56,22 @@ QTableWidget* MakeTable(const char* name, const QStringList& captions, int rows)
     return table;
 }
 
-// Columns sized to what they hold, once the cells are in.
+// Columns as wide as the widest text they hold, caption included. Measured
+// from the texts with one font, where asking every cell for its size hint
+// costs the window most of its opening time.
 void FitColumns(QTableWidget* table)
 {
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics metrics(table->font());
+    QHeaderView* header = table->horizontalHeader();
+    const int padding = 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 12;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        int width = header->sectionSizeHint(c);
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const QTableWidgetItem* item = table->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + padding);
+        header->resizeSection(c, width);
+    }
+    header->setStretchLastSection(true);
 }
 
 }  // namespace
