@@ -23,7 +23,9 @@
 #include "gui/Startup.h"
 #include "gui/ErrorListView.h"
 #include "gui/EnvelopeView.h"
+#include "gui/MemoryWindow.h"
 #include "gui/ViewerWindow.h"
+#include "memory/MemoryDump.h"
 #include "support/FakePrompts.h"
 
 namespace {
@@ -68,6 +70,35 @@ BENCHMARK(BM_PartialButtonClickUntilPainted)->Unit(benchmark::kMicrosecond);
 
 void BM_PartialButtonClickWithEnvelopesOpen(benchmark::State& benchState) { PartialClicksUntilPainted(benchState, true); }
 BENCHMARK(BM_PartialButtonClickWithEnvelopesOpen)->Unit(benchmark::kMicrosecond);
+
+// The Memory button on a complete dump, until the window is painted: every
+// area decoded and its 128 patches, 128 timbres, 85 rhythm keys and system
+// settings put in tables. The window is closed again between clicks, as a
+// user who looks at it now and then has it.
+void BM_MemoryWindowOpenOnCompleteDump(benchmark::State& benchState)
+{
+    TempDir dir;
+    const std::string path = dir.Write("complete.syx", KnownMemory().Dump());
+    auto state = std::make_unique<AppState>();
+    InitAppState(*state);
+    FakePrompts prompts;
+    TonalyxWindows windows = CreateWindows(*state, prompts);
+    windows.Start->show();
+    prompts.answers.push_back(path);
+    windows.Start->findChild<QPushButton*>("btnSYXFile")->click();
+    auto* button = windows.Viewer->findChild<QPushButton*>("btnMemory");
+    auto* memory = windows.Viewer->findChild<MemoryWindow*>("MemoryWindow");
+    if (!windows.Viewer->isVisible() || !button->isEnabled()) benchState.SkipWithError("the dump did not open with memory");
+    for (auto _ : benchState) {
+        button->click();
+        memory->repaint();
+        benchState.PauseTiming();
+        memory->hide();
+        benchState.ResumeTiming();
+    }
+    if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
+}
+BENCHMARK(BM_MemoryWindowOpenOnCompleteDump)->Unit(benchmark::kMillisecond);
 
 double PeakMegabytes()
 {

@@ -148,6 +148,10 @@ void ViewerWindow::BuildTonePanel()
     btnShowList = panelButton("btnShowList", "Show sound list", 15, 436, 118, 45);
     btnShowList->setFocusPolicy(Qt::ClickFocus);
     btnShowPatch = panelButton("btnShowPatch", "Show patch list", 161, 436, 118, 45);
+    // Beside the patch list, as far on as it is from the sound list, in room
+    // nothing else of the panel uses.
+    btnMemory = panelButton("btnMemory", "Memory...", 307, 436, 118, 45);
+    btnMemory->setEnabled(false);
     btnSaveErrorsToFile = panelButton("btnSaveErrorsToFile", "Save Errors To File", 528, 436, 113, 45);
     btnSaveErrorsToFile->setFocusPolicy(Qt::ClickFocus);
     btnSaveErrorsToFile->hide();

@@ -17,10 +17,12 @@
 #include "gui/EnvelopeView.h"
 #include "gui/ErrorListView.h"
 #include "gui/ListWindow.h"
+#include "gui/MemoryWindow.h"
 #include "gui/SaveElsewhere.h"
 #include "gui/WindowKeys.h"
 #include "gui/WidgetKit.h"
 #include "lists/PatchList.h"
+#include "memory/FileMemory.h"
 #include "lists/SoundList.h"
 #include "io/FileWrite.h"
 #include "sound/FileImage.h"
@@ -66,6 +68,8 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
 
     BuildErrorList();
     Envelopes = new EnvelopeView(this);
+    Memory = new MemoryWindow(this);
+    Memory->SetToneAction([this](int tone) { ShowToneNumber(tone); });
 
     // Fields by the order the core hands them over, so painting needs no look-up.
     const auto& names = ToneViewFieldNames();
@@ -94,6 +98,7 @@ ViewerWindow::ViewerWindow(AppState& state, Prompts& prompts, QWidget* parent)
     connect(btnErrCalc, &QPushButton::clicked, this, &ViewerWindow::btnErrCalcClick);
     connect(btnSaveErrorsToFile, &QPushButton::clicked, this, &ViewerWindow::btnSaveErrorsToFileClick);
     connect(btnEnvelopes, &QPushButton::clicked, this, &ViewerWindow::btnEnvelopesClick);
+    connect(btnMemory, &QPushButton::clicked, this, &ViewerWindow::btnMemoryClick);
     // Both number fields answer typing only: code that sets them calls what
     // should follow itself (SetToneNumber), and emptying the calculator after
     // a message must not ask again.
@@ -151,6 +156,7 @@ bool ViewerWindow::ShowFile(SoundFileKind kind, const std::optional<std::string>
         if (!ShowTone()) return false;
         state_.LastDir = FolderOf(*path);
     }
+    FollowMemory();
     ShowViewer();
     if (startWindow_) startWindow_->hide();
     // Enter must not send the user straight back from a button pressed before.
@@ -251,13 +257,45 @@ void ViewerWindow::btnClearPamsClick()
 
 void ViewerWindow::hideEvent(QHideEvent* event)
 {
-    // A window of its own does not hide with the viewer, and an envelope left
-    // open would stand for a tone no longer shown. Minimising is no hiding.
-    if (!event->spontaneous()) Envelopes->hide();
+    // A window of its own does not hide with the viewer, and an envelope or a
+    // memory left open would stand for a file no longer shown. Minimising is
+    // no hiding.
+    if (!event->spontaneous()) {
+        Envelopes->hide();
+        Memory->hide();
+    }
     QWidget::hideEvent(event);
 }
 
 void ViewerWindow::btnEnvelopesClick() { Envelopes->ShowBeside(this); }
+
+void ViewerWindow::FollowMemory()
+{
+    const bool held = state_.FileOpen && !DecodeFileMemory(state_.Image, state_.FileKind, sysex_ ? &*sysex_ : nullptr).Empty();
+    btnMemory->setEnabled(held);
+    if (!Memory->isVisible()) return;
+    if (held)
+        btnMemoryClick();
+    else
+        Memory->hide();
+}
+
+void ViewerWindow::btnMemoryClick()
+{
+    if (!FileOpenOrSay()) return;
+    // From the read the tone on display came from, so its references name
+    // the tones the viewer shows.
+    Memory->SetMemory(DecodeFileMemory(state_.Image, state_.FileKind, sysex_ ? &*sysex_ : nullptr), ShownFileName());
+    Memory->ShowBeside(this);
+}
+
+void ViewerWindow::ShowToneNumber(std::int64_t tone)
+{
+    if (!state_.FileOpen) return;
+    StepTo(tone);
+    raise();
+    activateWindow();
+}
 
 void ViewerWindow::btnChooseClick()
 {
@@ -266,7 +304,7 @@ void ViewerWindow::btnChooseClick()
     btnSaveErrorsToFile->hide();
     if (startWindow_) startWindow_->show();
     // A list left open would stand for a file no longer shown; so would the
-    // envelopes, which go with the viewer (hideEvent).
+    // envelopes and the memory, which go with the viewer (hideEvent).
     if (listWindow_) listWindow_->hide();
     btnClearPamsClick();
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class EnvelopeView;
+class MemoryWindow;
 class ErrorListView;
 class ListWindow;
 class QPushButton;
@@ -48,6 +49,10 @@ public:
     // and the start window stays.
     bool ShowFile(SoundFileKind kind, const std::optional<std::string>& path);
 
+    // Shows tone `tone` of the open file, partial as checked, as typing its
+    // number under "+" and "-" would, and brings the viewer to the front.
+    void ShowToneNumber(std::int64_t tone);
+
     void btnStreamClick();
     void btnClearPamsClick();
     void btnChooseClick();
@@ -63,6 +68,7 @@ public:
     void btnErrCalcClick();
     void btnSaveErrorsToFileClick();
     void btnEnvelopesClick();
+    void btnMemoryClick();
     void FormClose();
 
 protected:
@@ -96,6 +102,10 @@ private:
     bool LoadImageOrFail();
     bool ShowTypedTone();
     void StepTo(std::int64_t tone);
+    // The memory window and its button after a file came into view: the
+    // button works when the file holds memory besides its tones, and an open
+    // window shows the new file's.
+    void FollowMemory();
 
     AppState& state_;
     Prompts& prompts_;
@@ -168,4 +178,9 @@ private:
     // Beside the partial buttons, the window of the partial's envelopes.
     QPushButton* btnEnvelopes;
     EnvelopeView* Envelopes;
+
+    // Beside "Show patch list", the window of the file's patches, timbres,
+    // rhythm setup, system and temporary tones.
+    QPushButton* btnMemory;
+    MemoryWindow* Memory;
 };
