@@ -2,11 +2,13 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/MemoryOutput.h"
 #include "cli/ShelfOutput.h"
 #include "cli/ToneSheet.h"
+#include "io/FileRead.h"
 #include "lists/PatchList.h"
 #include "shelf/ShelfDump.h"
-#include "shelf/ShelfFile.h"
+#include "sound/SoundFileLoad.h"
 #include "viewer/SemanticVocabulary.h"
 
 namespace {
@@ -20,7 +22,8 @@ int RunDump(const Session& session, const GlobalOptions& global, const DumpOptio
 {
     const SoundFileKind kind = ResolveKind(global, options.file);
     auto image = std::make_unique<FileImage>();
-    if (const auto message = LoadShelfFile(options.file, kind, *image)) StopForFile(*message);
+    const LoadedSoundFile loaded = LoadSoundFile(options.file, kind, *image);
+    if (loaded.error) StopForFile(*loaded.error);
     SemanticVocabulary vocabulary;
     AddBuiltInVocabulary(vocabulary);
 
@@ -44,7 +47,13 @@ int RunDump(const Session& session, const GlobalOptions& global, const DumpOptio
         for (int j = 0; j < kPatchCount; ++j)
             json.BeginObject().Key("patch").String(PatchNumber(j)).Key("name").Latin1(names[static_cast<std::size_t>(j)]).EndObject();
     }
-    json.EndArray().EndObject();
+    json.EndArray();
+    // Always there, as `memory --json` gives it: a file without any of its
+    // areas gives an object with its name alone.
+    json.Key("memory");
+    WriteMemoryObject(json, FileNameOf(options.file),
+                      DecodeFileMemory(*image, kind, loaded.sysex ? &*loaded.sysex : nullptr));
+    json.EndObject();
     out << '\n';
     return kExitDone;
 }
@@ -57,7 +66,7 @@ Command AddDumpCommand(CLI::App& app, const GlobalOptions& global)
     CLI::App* dump = app.add_subcommand(
         "dump",
         "Print a whole file as one JSON document (UTF-8): its kind, every tone with the fields of tone --json "
-        "for all four partials, and the patch names.");
+        "for all four partials, the patch names, and the file's memory as memory --json gives it.");
     dump->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
     dump->add_flag("--json", options->json,
                    "Print the document compact on one line; without it, indented with one member a line");

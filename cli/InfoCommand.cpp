@@ -25,11 +25,17 @@ void WriteIntegrity(JsonWriter& json, const std::string& path, const SysexIntegr
         .Key("skippedBytes").Number(count(integrity.skippedBytes))
         .Key("tones").Number(integrity.tones)
         .Key("patches").Number(integrity.patches)
-        .Key("otherAreas").BeginArray();
-    for (const SysexArea& area : integrity.otherAreas) {
-        json.BeginObject()
-            .Key("address").String(FormatAddress(area.address))
-            .Key("bytes").Number(count(area.length))
+        .Key("areas").BeginArray();
+    for (const SysexArea& area : integrity.areas) {
+        // Memory outside every area of the map has no name to give.
+        json.BeginObject().Key("name");
+        if (area.name.empty()) {
+            json.Null();
+        } else {
+            json.String(area.name);
+        }
+        json.Key("address").String(FormatAddress(area.address))
+            .Key("size").Number(count(area.length))
             .EndObject();
     }
     json.EndArray().Key("badChecksums").BeginArray();

@@ -158,70 +158,75 @@ std::vector<std::string> PatchDetailLines(const FileMemory& memory)
     return lines;
 }
 
+void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory& memory)
+{
+    json.BeginObject();
+    json.Key("file").String(file);
+    if (memory.patches) {
+        json.Key("patches").BeginArray();
+        for (const MemoryRecord& patch : *memory.patches) {
+            json.BeginObject();
+            json.Key("number").String(patch.number);
+            json.Key("name").Latin1(patch.name);
+            WriteFields(json, patch, FieldPart::Whole);
+            for (const auto& [part, key] : {std::pair{FieldPart::Lower, "lower"}, std::pair{FieldPart::Upper, "upper"}}) {
+                json.Key(key).BeginObject();
+                WriteFields(json, patch, part);
+                json.EndObject();
+            }
+            WriteTail(json, patch.bytes, OutOfRange(patch));
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (memory.timbres) {
+        json.Key("timbres").BeginArray();
+        for (const MemoryRecord& timbre : *memory.timbres) {
+            json.BeginObject();
+            json.Key("number").String(timbre.number);
+            WriteFields(json, timbre, FieldPart::Whole);
+            WriteTail(json, timbre.bytes, OutOfRange(timbre));
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (memory.rhythm) {
+        json.Key("rhythm").BeginArray();
+        for (const MemoryRecord& key : *memory.rhythm) {
+            json.BeginObject();
+            json.Key("key").Number(std::stoi(key.number));
+            WriteFields(json, key, FieldPart::Whole);
+            WriteTail(json, key.bytes, OutOfRange(key));
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (!memory.temporaryTones.empty()) {
+        json.Key("temporaryTones").BeginArray();
+        for (const TemporaryTone& tone : memory.temporaryTones) {
+            json.BeginObject();
+            json.Key("part").Number(tone.part);
+            json.Key("name").Latin1(tone.name);
+            WriteTail(json, tone.bytes, tone.outOfRange);
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (memory.system) {
+        std::vector<std::string> outOfRange = OutOfRange(*memory.system);
+        if (memory.partialReserveOver) outOfRange.emplace_back("partialReserve");
+        json.Key("system");
+        WriteRecord(json, *memory.system, false, outOfRange);
+    }
+    json.EndObject();
+}
+
 void WriteMemoryJson(std::ostream& stream, std::string_view file, const FileMemory& memory)
 {
     {
         OutputBuffer out(stream);
         JsonWriter json(out, false);
-        json.BeginObject();
-        json.Key("file").String(file);
-        if (memory.patches) {
-            json.Key("patches").BeginArray();
-            for (const MemoryRecord& patch : *memory.patches) {
-                json.BeginObject();
-                json.Key("number").String(patch.number);
-                json.Key("name").Latin1(patch.name);
-                WriteFields(json, patch, FieldPart::Whole);
-                for (const auto& [part, key] : {std::pair{FieldPart::Lower, "lower"}, std::pair{FieldPart::Upper, "upper"}}) {
-                    json.Key(key).BeginObject();
-                    WriteFields(json, patch, part);
-                    json.EndObject();
-                }
-                WriteTail(json, patch.bytes, OutOfRange(patch));
-                json.EndObject();
-            }
-            json.EndArray();
-        }
-        if (memory.timbres) {
-            json.Key("timbres").BeginArray();
-            for (const MemoryRecord& timbre : *memory.timbres) {
-                json.BeginObject();
-                json.Key("number").String(timbre.number);
-                WriteFields(json, timbre, FieldPart::Whole);
-                WriteTail(json, timbre.bytes, OutOfRange(timbre));
-                json.EndObject();
-            }
-            json.EndArray();
-        }
-        if (memory.rhythm) {
-            json.Key("rhythm").BeginArray();
-            for (const MemoryRecord& key : *memory.rhythm) {
-                json.BeginObject();
-                json.Key("key").Number(std::stoi(key.number));
-                WriteFields(json, key, FieldPart::Whole);
-                WriteTail(json, key.bytes, OutOfRange(key));
-                json.EndObject();
-            }
-            json.EndArray();
-        }
-        if (!memory.temporaryTones.empty()) {
-            json.Key("temporaryTones").BeginArray();
-            for (const TemporaryTone& tone : memory.temporaryTones) {
-                json.BeginObject();
-                json.Key("part").Number(tone.part);
-                json.Key("name").Latin1(tone.name);
-                WriteTail(json, tone.bytes, tone.outOfRange);
-                json.EndObject();
-            }
-            json.EndArray();
-        }
-        if (memory.system) {
-            std::vector<std::string> outOfRange = OutOfRange(*memory.system);
-            if (memory.partialReserveOver) outOfRange.emplace_back("partialReserve");
-            json.Key("system");
-            WriteRecord(json, *memory.system, false, outOfRange);
-        }
-        json.EndObject();
+        WriteMemoryObject(json, file, memory);
     }
     stream << '\n';
 }

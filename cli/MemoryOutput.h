@@ -15,7 +15,13 @@
 // tone, its name, upper tone, its name, balance, level. UTF-8.
 std::vector<std::string> PatchDetailLines(const FileMemory& memory);
 
-// The whole memory as one JSON object on one line, `file` the name to give.
+class JsonWriter;
+
+// The whole memory as one JSON object through `json`, in its layout, so that
+// a larger document can hold it as a member; `file` the name to give.
+void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory& memory);
+
+// The same object on one line of its own.
 void WriteMemoryJson(std::ostream& out, std::string_view file, const FileMemory& memory);
 
 // The same as text, an area at a time.

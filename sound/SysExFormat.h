@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/ToneRecord.h"
@@ -120,6 +121,45 @@ inline constexpr MemoryArea kD20Area0A{MakeAddress(0x0A, 0x00, 0x00), 0};
 inline constexpr MemoryArea kD20Area0B{MakeAddress(0x0B, 0x00, 0x00), 0};
 inline constexpr MemoryArea kD20Area0C{MakeAddress(0x0C, 0x00, 0x00), 0};
 inline constexpr MemoryArea kD5Area0D{MakeAddress(0x0D, 0x00, 0x00), 0};
+
+// The memory map as one table, in the order of the addresses: each area
+// under the name the D-10/D-20 family's documentation gives it. Whatever
+// names or sorts the areas a dump wrote reads them from here.
+struct MemoryMapRow {
+    std::string_view name;
+    MemoryArea area;
+};
+inline constexpr std::array<MemoryMapRow, 13> kMemoryMap{{
+    {"Timbre temporary", kTimbreTemporary},
+    {"Rhythm setup temporary", kRhythmSetupTemporary},
+    {"Patch temporary", kPatchTemporary},
+    {"Tone temporary", kToneTemporary},
+    {"Timbre memory", kTimbreMemory},
+    {"Patch memory", kPatchMemory},
+    {"Tone memory", kToneMemory},
+    {"Rhythm setup", kRhythmSetup},
+    {"Rhythm pattern", kD20Area0A},
+    {"Rhythm track", kD20Area0B},
+    {"Sequencer", kD20Area0C},
+    {"D-5 area", kD5Area0D},
+    {"System", kSystemArea},
+}};
+
+// Where a row's addresses end. An area whose length the map leaves open
+// owns the whole of its first address byte: nothing else is placed under
+// 0A to 0D.
+constexpr SevenBitAddress MemoryMapEnd(const MemoryMapRow& row)
+{
+    return row.area.size != 0 ? row.area.End() : MakeAddress(static_cast<std::uint8_t>((row.area.start >> 14) + 1), 0, 0);
+}
+
+constexpr bool MemoryMapInOrder()
+{
+    for (std::size_t i = 1; i < kMemoryMap.size(); ++i)
+        if (MemoryMapEnd(kMemoryMap[i - 1]) > kMemoryMap[i].area.start) return false;
+    return true;
+}
+static_assert(MemoryMapInOrder(), "the map's rows follow one another without overlapping");
 
 // A part's record in a temporary area: part 1 at the area's start.
 constexpr SevenBitAddress ToneTemporaryAddress(int part)

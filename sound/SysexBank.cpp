@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <variant>
 
 #include "io/FileRead.h"
@@ -50,6 +51,57 @@ bool AllTonesInPlace(std::span<const std::uint8_t> stream)
     return true;
 }
 
+// The areas of the map that the runs [first, end) wrote, and the runs
+// outside every area, in the order of the addresses. A message across two
+// areas counts in each; an area written twice over counts its bytes once.
+std::vector<SysexArea> WrittenAreas(std::vector<std::pair<std::size_t, std::size_t>> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, run.second);
+        } else {
+            merged.push_back(run);
+        }
+    }
+    constexpr std::size_t kOutside = kMemoryMap.size();
+    std::vector<SysexArea> areas;
+    std::size_t lastRow = kOutside;
+    for (const auto& [first, end] : merged) {
+        for (std::size_t at = first; at < end;) {
+            std::size_t row = kOutside;
+            std::size_t pieceEnd = end;
+            for (std::size_t r = 0; r < kMemoryMap.size(); ++r) {
+                const std::size_t start = kMemoryMap[r].area.start;
+                const std::size_t rowEnd = MemoryMapEnd(kMemoryMap[r]);
+                if (at >= start && at < rowEnd) {
+                    row = r;
+                    pieceEnd = std::min(end, rowEnd);
+                    break;
+                }
+                if (start > at) {
+                    pieceEnd = std::min(end, start);
+                    break;
+                }
+            }
+            // Runs in one area make one line; runs outside the map are
+            // listed each by its own address.
+            const bool sameArea = !areas.empty() && row == lastRow &&
+                                  (row != kOutside || areas.back().address + areas.back().length == at);
+            if (sameArea) {
+                areas.back().length += pieceEnd - at;
+            } else {
+                const std::string_view name = row != kOutside ? kMemoryMap[row].name : std::string_view();
+                areas.push_back({name, static_cast<SevenBitAddress>(at), pieceEnd - at});
+            }
+            lastRow = row;
+            at = pieceEnd;
+        }
+    }
+    return areas;
+}
+
 // The instrument's memory as the messages leave it, each laid at its address.
 class Memory {
 public:
@@ -84,18 +136,7 @@ public:
             if (std::find(begin, begin + kPatchRecordSize, 0) == begin + kPatchRecordSize) ++integrity.patches;
         }
         if (integrity.tones == 0) TakeTemporaryTones(integrity);
-        std::sort(others_.begin(), others_.end(),
-                  [](const SysexArea& a, const SysexArea& b) { return a.address < b.address; });
-        for (const SysexArea& area : others_) {
-            auto& merged = integrity.otherAreas;
-            if (!merged.empty() && merged.back().address + merged.back().length >= area.address) {
-                const std::size_t end = std::max<std::size_t>(merged.back().address + merged.back().length,
-                                                              area.address + area.length);
-                merged.back().length = end - merged.back().address;
-            } else {
-                merged.push_back(area);
-            }
-        }
+        integrity.areas = WrittenAreas(std::move(written_));
     }
 
     // The image a complete dump of this memory gives: each tone in a message
@@ -155,6 +196,7 @@ private:
         const std::uint8_t* data = source_.stream.data() + message.dataOffset;
         const std::size_t first = message.address;
         const std::size_t end = first + message.dataLength;
+        if (end > first) written_.emplace_back(first, end);
         // Lays the piece from `at` that falls inside the area at `base` of
         // `size` bytes, and gives where it ends there: `from` and `to` are
         // its place in the area.
@@ -191,12 +233,11 @@ private:
                             source_.FileOffset(message.dataOffset + (part + kToneTemporary.start - first));
                     }
                     // The piece goes on below as other memory too, so that
-                    // the report and the memory view still list the area.
+                    // the memory view still decodes the area.
                     pieceEnd = tempEnd;
                 }
                 for (const std::size_t edge : {std::size_t{kToneMemory.start}, std::size_t{kPatchMemory.start}})
                     if (edge > at && edge < pieceEnd) pieceEnd = edge;
-                others_.push_back({static_cast<SevenBitAddress>(at), pieceEnd - at});
                 pieces_.push_back({static_cast<SevenBitAddress>(at),
                                    std::vector<std::uint8_t>(data + (at - first), data + (pieceEnd - first))});
             }
@@ -214,7 +255,7 @@ private:
     std::vector<std::uint8_t> temporary_ = std::vector<std::uint8_t>(kToneTemporary.size, 0);
     std::vector<std::uint8_t> temporaryHeld_ = std::vector<std::uint8_t>(kToneTemporary.size, 0);
     std::array<std::optional<std::int64_t>, kTemporaryParts> temporaryStarts_{};
-    std::vector<SysexArea> others_;
+    std::vector<std::pair<std::size_t, std::size_t>> written_;  // [first, end) of each message laid
     std::vector<SysexPiece> pieces_;
     std::optional<std::uint8_t> device_;  // of the first message laid in tone or patch memory
 };
@@ -361,11 +402,9 @@ std::vector<std::string> IntegrityReportLines(const SysexIntegrity& integrity)
                     Plural(integrity.skippedBytes, "byte") + " outside messages");
     lines.push_back("Patch memory: " + Plural(static_cast<std::size_t>(integrity.patches), "patch", "patches") +
                     "; timbre memory: " + Plural(static_cast<std::size_t>(integrity.tones), "tone"));
-    if (!integrity.otherAreas.empty()) {
-        std::string other = "Other memory:";
-        for (const SysexArea& area : integrity.otherAreas)
-            other += " " + FormatAddress(area.address) + " (" + Plural(area.length, "byte") + ")";
-        lines.push_back(other);
+    for (const SysexArea& area : integrity.areas) {
+        lines.push_back((area.name.empty() ? std::string("Other memory") : std::string(area.name)) + ": " +
+                        FormatAddress(area.address) + " (" + Plural(area.length, "byte") + ")");
     }
     for (std::string& line : IntegrityFaultLines(integrity)) lines.push_back(std::move(line));
     return lines;

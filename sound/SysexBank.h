@@ -39,9 +39,11 @@ struct SysexCutShort {
     SevenBitAddress address;
 };
 
-// Memory outside tone and patch memory that messages wrote, merged where
-// runs meet.
+// One area of the memory map that messages wrote, or a run of memory
+// outside every area of the map (`name` empty): the first address written
+// in it, and how many of its bytes were written.
 struct SysexArea {
+    std::string_view name;
     SevenBitAddress address;
     std::size_t length;
 };
@@ -58,7 +60,8 @@ struct SysexIntegrity {
     // 1 to this many.
     int temporaryTones = 0;
     int patches = 0;
-    std::vector<SysexArea> otherAreas;
+    // In the order of the addresses, each area of the map on its own.
+    std::vector<SysexArea> areas;
     std::vector<SysexChecksumFault> badChecksums;
     std::vector<SysexCutShort> cutShort;
 

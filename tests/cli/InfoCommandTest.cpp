@@ -48,16 +48,28 @@ TEST(InfoCommand, ReportsEachDumpAndGoesOnPastFilesItCannotRead)
                   "tonalyx-cli: " + files->lib + ": not a SysEx bank: info reads SysEx dumps (.syx) and MIDI files (.mid)",
                   "tonalyx-cli: Cannot open file \"" + files->gone + "\". No such file or directory"}));
     const std::vector<std::string> out = LinesOf(result.out);
-    ASSERT_EQ(out.size(), 10u);
+    ASSERT_EQ(out.size(), 18u);
     EXPECT_EQ(out[0], files->syx);
     EXPECT_EQ(out[1], "  Read as it stands");
     EXPECT_EQ(out[2], "  88 data-set messages; skipped: 0 other messages, 0 bytes outside messages");
     EXPECT_EQ(out[3], "  Patch memory: 128 patches; timbre memory: 64 tones");
-    EXPECT_EQ(out[4], "  Other memory: 03 00 00 (1074 bytes)");
-    EXPECT_EQ(out[5].rfind("  Bad checksum: message 26 at byte 6444, address 08 02 00: sum ", 0), 0u) << out[5];
-    EXPECT_EQ(out[6], files->mid);
-    EXPECT_EQ(out[7], "  Read by address: the tone messages are not where a complete dump has them");
-    EXPECT_EQ(out[9], "  Patch memory: 0 patches; timbre memory: 64 tones");
+    // Each area on its own line, the gaps between them by address.
+    EXPECT_EQ(std::vector<std::string>(out.begin() + 4, out.begin() + 12),
+              (std::vector<std::string>{
+                  "  Timbre temporary: 03 00 00 (128 bytes)",
+                  "  Other memory: 03 01 00 (16 bytes)",
+                  "  Rhythm setup temporary: 03 01 10 (340 bytes)",
+                  "  Other memory: 03 03 64 (28 bytes)",
+                  "  Patch temporary: 03 04 00 (38 bytes)",
+                  "  Other memory: 03 04 26 (524 bytes)",
+                  "  Patch memory: 07 00 00 (4864 bytes)",
+                  "  Tone memory: 08 00 00 (16384 bytes)",
+              }));
+    EXPECT_EQ(out[12].rfind("  Bad checksum: message 26 at byte 6444, address 08 02 00: sum ", 0), 0u) << out[12];
+    EXPECT_EQ(out[13], files->mid);
+    EXPECT_EQ(out[14], "  Read by address: the tone messages are not where a complete dump has them");
+    EXPECT_EQ(out[16], "  Patch memory: 0 patches; timbre memory: 64 tones");
+    EXPECT_EQ(out[17], "  Tone memory: 08 00 00 (16384 bytes)");
 }
 
 TEST(InfoCommand, JsonGivesOneObjectPerFileWithOffsetsInTheFileNamed)
@@ -79,12 +91,17 @@ TEST(InfoCommand, JsonGivesOneObjectPerFileWithOffsetsInTheFileNamed)
     EXPECT_EQ(syx["badChecksums"][0]["offset"], files->damagedOffset);
     EXPECT_EQ(syx["badChecksums"][0]["address"], "08 02 00");
     EXPECT_TRUE(syx["cutShort"].empty());
+    ASSERT_EQ(syx["areas"].size(), 8u);
+    EXPECT_EQ(syx["areas"][0], Json::parse(R"({"name":"Timbre temporary","address":"03 00 00","size":128})"));
+    EXPECT_EQ(syx["areas"][1], Json::parse(R"({"name":null,"address":"03 01 00","size":16})"));
+    EXPECT_EQ(syx["areas"][6], Json::parse(R"({"name":"Patch memory","address":"07 00 00","size":4864})"));
 
     const Json mid = Json::parse(lines[1]);
     EXPECT_EQ(mid["readBy"], "address");
     EXPECT_EQ(mid["messages"], 128);
     EXPECT_EQ(mid["tones"], 64);
     EXPECT_EQ(mid["patches"], 0);
+    EXPECT_EQ(mid["areas"], Json::parse(R"([{"name":"Tone memory","address":"08 00 00","size":16384}])"));
 }
 
 TEST(InfoCommand, AHeaderCutShortIsAFaultAndEscapesCarryWholeMessagesOrCountAsSkipped)

@@ -111,3 +111,26 @@ TEST(MemoryCommand, CheckWithMemoryNumbersItsEntriesOnAfterTheTones)
               std::string::npos);
     EXPECT_NE(withMemory.out.find("has 2 error(s)"), std::string::npos);
 }
+
+// dump's `memory` member is memory --json's object itself, in the compact
+// form byte for byte; a file without any such area gives its name alone.
+TEST(MemoryCommand, DumpHoldsTheObjectMemoryJsonPrintsInBothForms)
+{
+    TempDir dir;
+    const std::string library = dir.Write("plain.lib", SoundFile(SoundFileKind::Library).Bytes());
+    for (const std::string& file : {WriteKnownDump(dir), library}) {
+        SCOPED_TRACE(file);
+        const CliResult memory = RunTool({"memory", file, "--json"});
+        ASSERT_EQ(memory.code, 0) << memory.err;
+        const std::string object = memory.out.substr(0, memory.out.size() - 1);
+
+        const CliResult compact = RunTool({"dump", file, "--json"});
+        ASSERT_EQ(compact.code, 0) << compact.err;
+        EXPECT_NE(compact.out.find(",\"memory\":" + object + "}\n"), std::string::npos);
+        const CliResult indented = RunTool({"dump", file});
+        ASSERT_EQ(indented.code, 0) << indented.err;
+        EXPECT_EQ(nlohmann::json::parse(indented.out)["memory"], nlohmann::json::parse(object));
+    }
+    EXPECT_EQ(nlohmann::json::parse(RunTool({"memory", library, "--json"}).out),
+              nlohmann::json::parse(R"({"file":"plain.lib"})"));
+}

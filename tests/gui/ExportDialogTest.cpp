@@ -63,9 +63,10 @@ TEST_F(ExportWindow, ExportsTheToneShownToATemporaryPartThroughTheSaveDialog)
     EXPECT_EQ(read.integrity.messages, 1u);
     EXPECT_FALSE(read.integrity.HasFaults());
     // The one message, to part 3's temporary area: 04 00 00 + 2 x 246 = 04 03 6C.
-    ASSERT_EQ(read.integrity.otherAreas.size(), 1u);
-    EXPECT_EQ(FormatAddress(read.integrity.otherAreas[0].address), "04 03 6C");
-    EXPECT_EQ(read.integrity.otherAreas[0].length, 246u);
+    ASSERT_EQ(read.integrity.areas.size(), 1u);
+    EXPECT_EQ(read.integrity.areas[0].name, "Tone temporary");
+    EXPECT_EQ(FormatAddress(read.integrity.areas[0].address), "04 03 6C");
+    EXPECT_EQ(read.integrity.areas[0].length, 246u);
 }
 
 TEST_F(ExportWindow, ARefusedOrCancelledExportSaysWhyAndWritesNothing)

@@ -49,6 +49,18 @@ void ExpectSameBank(const FileImage& actual, const FileImage& expected)
               BuildSoundList(expected, SoundFileKind::SysExBank, 6186, "b"));
 }
 
+// Each area written as "name first-address bytes", "-" for memory outside
+// the map.
+std::vector<std::string> AreaLines(const SysexIntegrity& integrity)
+{
+    std::vector<std::string> lines;
+    for (const SysexArea& area : integrity.areas) {
+        lines.push_back((area.name.empty() ? std::string("-") : std::string(area.name)) + " " +
+                        FormatAddress(area.address) + " " + std::to_string(area.length));
+    }
+    return lines;
+}
+
 BankMemory Memory()
 {
     BankMemory memory;
@@ -91,9 +103,18 @@ TEST(SysexBank, ACompleteDumpIsReadAsItStandsByteForByte)
     EXPECT_EQ(integrity.messages, 5u + 19 + 64);
     EXPECT_EQ(integrity.tones, 64);
     EXPECT_EQ(integrity.patches, 128);
-    ASSERT_EQ(integrity.otherAreas.size(), 1u);
-    EXPECT_EQ(integrity.otherAreas[0].address, kOtherMemory);
-    EXPECT_EQ(integrity.otherAreas[0].length, kOtherMemorySize);
+    // The other memory in front of patch memory crosses three areas of the
+    // map and the gaps between them.
+    EXPECT_EQ(AreaLines(integrity), (std::vector<std::string>{
+                                        "Timbre temporary 03 00 00 128",
+                                        "- 03 01 00 16",
+                                        "Rhythm setup temporary 03 01 10 340",
+                                        "- 03 03 64 28",
+                                        "Patch temporary 03 04 00 38",
+                                        "- 03 04 26 524",
+                                        "Patch memory 07 00 00 4864",
+                                        "Tone memory 08 00 00 16384",
+                                    }));
     ASSERT_EQ(integrity.badChecksums.size(), 1u);
     EXPECT_EQ(integrity.badChecksums[0].message, 5u + 19 + 5);
     EXPECT_EQ(FormatAddress(integrity.badChecksums[0].address), "08 08 00");
@@ -187,6 +208,8 @@ TEST(SysexBank, ReportsDamageLaysBadChecksumsAndLeavesCutMessagesOut)
                   "Read by address: the tone messages are not where a complete dump has them",
                   "28 data-set messages; skipped: 1 other message, 2 bytes outside messages",
                   "Patch memory: 128 patches; timbre memory: 4 tones",
+                  "Patch memory: 07 00 00 (4864 bytes)",
+                  "Tone memory: 08 00 00 (1024 bytes)",
                   "Bad checksum: message 6 at byte 690, address 08 05 00: sum " + Hex(bytes[damaged + 8 + 128]) +
                       ", should be " + Hex(integrity.badChecksums.at(0).expected),
                   "Cut short: message 7 at byte 836, address 08 06 00, ends before its F7",
@@ -215,6 +238,46 @@ TEST(SysexBank, FilesWithoutDFamilyMessagesAreReadAsTheyStandAndOtherMemoryByAdd
     EXPECT_EQ(other.result.integrity.patches, 0);
     EXPECT_TRUE(HoldsNoTones(other.result.integrity));
     EXPECT_EQ(ReadBytes(noMessages).result.integrity.skippedBytes, 30000u);
+}
+
+TEST(SysexBank, EachAreaWrittenIsNamedOnItsOwnWithItsFirstAddressAndTheBytesWritten)
+{
+    const auto bytes = [](std::size_t count) { return std::vector<std::uint8_t>(count, 0x11); };
+    const std::vector<std::uint8_t> timbres = bytes(kTimbreMemory.size);
+    const DumpBytes dump = SysexDump()
+                               .DataSet(kSystemArea.start, bytes(kSystemArea.size + 10))
+                               .DataSet(MakeAddress(0x0A, 0x00, 0x00), bytes(300))
+                               .DataSet(MakeAddress(0x0B, 0x01, 0x00), bytes(20))
+                               .DataSet(MakeAddress(0x0C, 0x00, 0x00), bytes(5))
+                               .DataSet(MakeAddress(0x0D, 0x00, 0x00), bytes(7))
+                               .DataSets(kTimbreMemory.start, timbres, 256)
+                               .DataSets(kTimbreMemory.start, timbres, 100)  // written twice, counted once
+                               .DataSet(ToneTemporaryAddress(2), bytes(kToneRecordSize))
+                               .DataSet(kRhythmSetup.start, bytes(kRhythmSetup.size + 10))
+                               .DataSet(MakeAddress(0x06, 0x00, 0x10), bytes(4))
+                               .DataSet(MakeAddress(0x06, 0x00, 0x00), bytes(4))
+                               // Cut short: never laid, so no area.
+                               .Raw({0xF0, 0x41, 0x10, 0x16, 0x12, 0x0E, 0x00, 0x00, 0x01})
+                               .Bytes();
+
+    const SysexIntegrity integrity = ReadBytes(dump).result.integrity;
+    EXPECT_EQ(AreaLines(integrity), (std::vector<std::string>{
+                                        "Tone temporary 04 01 76 246",
+                                        "Timbre memory 05 00 00 1024",
+                                        "- 06 00 00 4",
+                                        "- 06 00 10 4",
+                                        "Rhythm setup 09 00 00 340",
+                                        "- 09 02 54 10",
+                                        "Rhythm pattern 0A 00 00 300",
+                                        "Rhythm track 0B 01 00 20",
+                                        "Sequencer 0C 00 00 5",
+                                        "D-5 area 0D 00 00 7",
+                                        "System 10 00 00 50",
+                                        "- 10 00 32 10",
+                                    }));
+    const std::vector<std::string> report = IntegrityReportLines(integrity);
+    EXPECT_NE(std::find(report.begin(), report.end(), "Rhythm setup: 09 00 00 (340 bytes)"), report.end());
+    EXPECT_NE(std::find(report.begin(), report.end(), "Other memory: 09 02 54 (10 bytes)"), report.end());
 }
 
 TEST(SysexBank, AMidiFileGivesTheImageOfItsSyxAndOffsetsInTheMidiFile)
