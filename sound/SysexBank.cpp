@@ -401,7 +401,7 @@ std::vector<std::string> IntegrityReportLines(const SysexIntegrity& integrity)
                     Plural(integrity.skippedMessages, "other message") + ", " +
                     Plural(integrity.skippedBytes, "byte") + " outside messages");
     lines.push_back("Patch memory: " + Plural(static_cast<std::size_t>(integrity.patches), "patch", "patches") +
-                    "; timbre memory: " + Plural(static_cast<std::size_t>(integrity.tones), "tone"));
+                    "; tone memory: " + Plural(static_cast<std::size_t>(integrity.tones), "tone"));
     for (const SysexArea& area : integrity.areas) {
         lines.push_back((area.name.empty() ? std::string("Other memory") : std::string(area.name)) + ": " +
                         FormatAddress(area.address) + " (" + Plural(area.length, "byte") + ")");

@@ -52,7 +52,7 @@ TEST(InfoCommand, ReportsEachDumpAndGoesOnPastFilesItCannotRead)
     EXPECT_EQ(out[0], files->syx);
     EXPECT_EQ(out[1], "  Read as it stands");
     EXPECT_EQ(out[2], "  88 data-set messages; skipped: 0 other messages, 0 bytes outside messages");
-    EXPECT_EQ(out[3], "  Patch memory: 128 patches; timbre memory: 64 tones");
+    EXPECT_EQ(out[3], "  Patch memory: 128 patches; tone memory: 64 tones");
     // Each area on its own line, the gaps between them by address.
     EXPECT_EQ(std::vector<std::string>(out.begin() + 4, out.begin() + 12),
               (std::vector<std::string>{
@@ -68,7 +68,7 @@ TEST(InfoCommand, ReportsEachDumpAndGoesOnPastFilesItCannotRead)
     EXPECT_EQ(out[12].rfind("  Bad checksum: message 26 at byte 6444, address 08 02 00: sum ", 0), 0u) << out[12];
     EXPECT_EQ(out[13], files->mid);
     EXPECT_EQ(out[14], "  Read by address: the tone messages are not where a complete dump has them");
-    EXPECT_EQ(out[16], "  Patch memory: 0 patches; timbre memory: 64 tones");
+    EXPECT_EQ(out[16], "  Patch memory: 0 patches; tone memory: 64 tones");
     EXPECT_EQ(out[17], "  Tone memory: 08 00 00 (16384 bytes)");
 }
 
@@ -118,5 +118,5 @@ TEST(InfoCommand, AHeaderCutShortIsAFaultAndEscapesCarryWholeMessagesOrCountAsSk
     EXPECT_EQ(out[4], "  Cut short: message 1 at byte 0, address 00 00 00, ends before its F7");
     EXPECT_EQ(out[5], escaped);
     EXPECT_EQ(out[7], "  1 data-set message; skipped: 0 other messages, 3 bytes outside messages");
-    EXPECT_EQ(out[8], "  Patch memory: 0 patches; timbre memory: 1 tone");
+    EXPECT_EQ(out[8], "  Patch memory: 0 patches; tone memory: 1 tone");
 }

@@ -207,7 +207,7 @@ TEST(SysexBank, ReportsDamageLaysBadChecksumsAndLeavesCutMessagesOut)
               (std::vector<std::string>{
                   "Read by address: the tone messages are not where a complete dump has them",
                   "28 data-set messages; skipped: 1 other message, 2 bytes outside messages",
-                  "Patch memory: 128 patches; timbre memory: 4 tones",
+                  "Patch memory: 128 patches; tone memory: 4 tones",
                   "Patch memory: 07 00 00 (4864 bytes)",
                   "Tone memory: 08 00 00 (1024 bytes)",
                   "Bad checksum: message 6 at byte 690, address 08 05 00: sum " + Hex(bytes[damaged + 8 + 128]) +
