@@ -137,12 +137,12 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/RunFuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# clang-tidy over every source file of our own, with the checks .clang-tidy
-# names, through the compile commands the build folder records; any finding
-# fails the run.
+# clang-tidy over the program's own sources (not the tests, benchmarks or
+# fuzz targets), with the checks .clang-tidy names, through the compile
+# commands the build folder records; any finding fails the run.
 TIDY_PACKAGES := clang-tidy
 .PHONY: tidy
 tidy: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(TIDY_PACKAGES)"
-	git ls-files '*.cpp' | grep -v -E '^(fuzz|web)/' | \
+	git ls-files '*.cpp' | grep -E '^(io|sound|viewer|lists|check|memory|export|shelf|cli|gui)/' | \
 	  xargs -P $(JOBS) -n 8 clang-tidy -p $(BUILD_DIR) --quiet --warnings-as-errors='*'

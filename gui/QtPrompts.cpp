@@ -43,7 +43,7 @@ std::optional<std::string> EntryNamed(const std::string& folder, const QString& 
 // "Name|*.ext" as Qt writes a filter: "Name (*.ext)".
 QString QtFilter(const std::string& filter)
 {
-    const QString text = QString::fromStdString(filter);
+    QString text = QString::fromStdString(filter);
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
     if (bar < 0) return text;
     return text.left(bar) + QStringLiteral(" (") + text.mid(bar + 1) + QLatin1Char(')');
@@ -93,7 +93,7 @@ std::optional<std::string> QtPrompts::AskOpenFile(const OpenDialogSpec& request)
 
 std::string FileSystemPath(const QString& chosen)
 {
-    const std::string encoded = QFile::encodeName(chosen).toStdString();
+    std::string encoded = QFile::encodeName(chosen).toStdString();
     if (!chosen.contains(QChar::ReplacementCharacter) || Exists(encoded)) return encoded;
 
     std::string path;
