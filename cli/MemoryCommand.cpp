@@ -107,6 +107,35 @@ void WriteRecord(JsonWriter& json, const MemoryRecord& record, bool halves, std:
     json.EndObject();
 }
 
+// A patch of memory has its number; the one temporary patch has none.
+void WritePatch(JsonWriter& json, const MemoryRecord& patch, bool numbered)
+{
+    json.BeginObject();
+    if (numbered) json.Key("number").String(patch.number);
+    json.Key("name").Latin1(patch.name);
+    WriteFields(json, patch, FieldPart::Whole);
+    for (const auto& [part, key] : {std::pair{FieldPart::Lower, "lower"}, std::pair{FieldPart::Upper, "upper"}}) {
+        json.Key(key).BeginObject();
+        WriteFields(json, patch, part);
+        json.EndObject();
+    }
+    WriteTail(json, patch.bytes, OutOfRange(patch));
+    json.EndObject();
+}
+
+void WriteRhythm(JsonWriter& json, std::string_view member, const std::vector<MemoryRecord>& keys)
+{
+    json.Key(member).BeginArray();
+    for (const MemoryRecord& key : keys) {
+        json.BeginObject();
+        json.Key("key").Number(std::stoi(key.number));
+        WriteFields(json, key, FieldPart::Whole);
+        WriteTail(json, key.bytes, OutOfRange(key));
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 // One line of text per record: its fields as "Caption TEXT", those out of
 // range marked.
 std::string RecordLine(const MemoryRecord& record)
@@ -164,19 +193,7 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
     json.Key("file").String(file);
     if (memory.patches) {
         json.Key("patches").BeginArray();
-        for (const MemoryRecord& patch : *memory.patches) {
-            json.BeginObject();
-            json.Key("number").String(patch.number);
-            json.Key("name").Latin1(patch.name);
-            WriteFields(json, patch, FieldPart::Whole);
-            for (const auto& [part, key] : {std::pair{FieldPart::Lower, "lower"}, std::pair{FieldPart::Upper, "upper"}}) {
-                json.Key(key).BeginObject();
-                WriteFields(json, patch, part);
-                json.EndObject();
-            }
-            WriteTail(json, patch.bytes, OutOfRange(patch));
-            json.EndObject();
-        }
+        for (const MemoryRecord& patch : *memory.patches) WritePatch(json, patch, true);
         json.EndArray();
     }
     if (memory.timbres) {
@@ -190,17 +207,7 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
         }
         json.EndArray();
     }
-    if (memory.rhythm) {
-        json.Key("rhythm").BeginArray();
-        for (const MemoryRecord& key : *memory.rhythm) {
-            json.BeginObject();
-            json.Key("key").Number(std::stoi(key.number));
-            WriteFields(json, key, FieldPart::Whole);
-            WriteTail(json, key.bytes, OutOfRange(key));
-            json.EndObject();
-        }
-        json.EndArray();
-    }
+    if (memory.rhythm) WriteRhythm(json, "rhythm", *memory.rhythm);
     if (!memory.temporaryTones.empty()) {
         json.Key("temporaryTones").BeginArray();
         for (const TemporaryTone& tone : memory.temporaryTones) {
@@ -218,6 +225,22 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
         json.Key("system");
         WriteRecord(json, *memory.system, false, outOfRange);
     }
+    if (memory.temporaryPatch) {
+        json.Key("temporaryPatch");
+        WritePatch(json, *memory.temporaryPatch, false);
+    }
+    if (!memory.temporaryTimbres.empty()) {
+        json.Key("temporaryTimbres").BeginArray();
+        for (const MemoryRecord& timbre : memory.temporaryTimbres) {
+            json.BeginObject();
+            json.Key("part").Number(std::stoi(timbre.number));
+            WriteFields(json, timbre, FieldPart::Whole);
+            WriteTail(json, timbre.bytes, OutOfRange(timbre));
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    if (memory.temporaryRhythm) WriteRhythm(json, "temporaryRhythm", *memory.temporaryRhythm);
     json.EndObject();
 }
 
@@ -234,7 +257,7 @@ void WriteMemoryJson(std::ostream& stream, std::string_view file, const FileMemo
 void WriteMemoryText(std::ostream& out, std::string_view file, const FileMemory& memory)
 {
     out << "File " << file << '\n';
-    if (memory.Empty()) out << "No patches, timbres, rhythm setup, system or temporary tones\n";
+    if (memory.Empty()) out << "No patches, timbres, rhythm setup, system or temporary areas\n";
     if (memory.patches) {
         out << "\nPatches\n";
         for (const MemoryRecord& patch : *memory.patches)
@@ -244,17 +267,26 @@ void WriteMemoryText(std::ostream& out, std::string_view file, const FileMemory&
         out << "\nTimbres\n";
         for (const MemoryRecord& timbre : *memory.timbres) out << timbre.number << RecordLine(timbre) << '\n';
     }
-    if (memory.rhythm) {
-        out << "\nRhythm\n";
-        for (const MemoryRecord& key : *memory.rhythm)
+    const auto rhythm = [&out](const char* title, const std::vector<MemoryRecord>& keys) {
+        out << title;
+        for (const MemoryRecord& key : keys)
             out << "Key " << key.number << " " << MidiNoteName(std::stoi(key.number)) << RecordLine(key) << '\n';
-    }
+    };
+    if (memory.rhythm) rhythm("\nRhythm\n", *memory.rhythm);
     if (memory.system) {
         out << "\nSystem\n";
         for (const MemoryField& field : memory.system->fields)
             out << field.row->caption << "  " << field.text << (field.inRange ? "" : " << out of range") << '\n';
         if (memory.partialReserveOver) out << "Partial reserve asks for more than 32 partials << out of range\n";
     }
+    if (memory.temporaryPatch)
+        out << "\nTemporary patch\n"
+            << Latin1ToPrintableUtf8(memory.temporaryPatch->name) << RecordLine(*memory.temporaryPatch) << '\n';
+    if (!memory.temporaryTimbres.empty()) {
+        out << "\nTemporary timbres\n";
+        for (const MemoryRecord& timbre : memory.temporaryTimbres) out << "Part " << timbre.number << RecordLine(timbre) << '\n';
+    }
+    if (memory.temporaryRhythm) rhythm("\nTemporary rhythm\n", *memory.temporaryRhythm);
     if (!memory.temporaryTones.empty()) {
         out << "\nTemporary tones\n";
         for (const TemporaryTone& tone : memory.temporaryTones) {
@@ -271,11 +303,12 @@ Command AddMemoryCommand(CLI::App& app, const GlobalOptions& global)
     CLI::App* command = app.add_subcommand(
         "memory",
         "Show every area of a file's memory besides its tones: the 128 patches of a bank, and in a SysEx dump "
-        "timbre memory, the rhythm setup, the system area and the tone temporary area. Values out of range are "
-        "marked.");
+        "timbre memory, the rhythm setup, the system area and the temporary areas (patch, timbres, rhythm setup "
+        "and tones). Values out of range are marked.");
     command->add_option("FILE", options->file, "Sound file to read")->required()->type_name("PATH");
     command->add_flag("--json", options->json,
-                      "One JSON object on one line: file, and patches, timbres, rhythm, temporaryTones and system "
-                      "where the file holds them; every record with its bytes, its fields and outOfRange");
+                      "One JSON object on one line: file, and patches, timbres, rhythm, temporaryTones, system, "
+                      "temporaryPatch, temporaryTimbres and temporaryRhythm where the file holds them; every "
+                      "record with its bytes, its fields and outOfRange");
     return {command, [options, &global](const Session& session) { return RunMemory(session, global, *options); }};
 }

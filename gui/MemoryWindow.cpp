@@ -2,57 +2,49 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
 #include "gui/ListPlacement.h"
 #include "gui/WidgetKit.h"
 #include "gui/WindowKeys.h"
-#include "io/Latin1.h"
-#include "memory/MemoryTables.h"
 
 namespace {
 
 // A cell's tone to show on a double-click, when it refers to one the file holds.
 constexpr int kToneRole = Qt::UserRole;
 
-// What a musician reads first, whatever the table's byte order: the mode,
-// the split and the tones a record plays, then its balance and level. The
-// other columns follow in the table's order.
-bool LeadColumn(const FieldRow& row)
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QTableWidget* MakeTable(const MemoryTable& shown)
 {
-    return row.key == "keyMode" || row.key == "splitPoint" || row.key == "tone" || row.key == "balance"
-        || row.key == "level";
-}
-
-bool NamesATone(const FieldRow& row) { return row.form == FieldForm::ToneRef || row.form == FieldForm::RhythmTone; }
-
-QString FromView(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-// Names from the file are Latin-1; control bytes would draw wide.
-QString ShownLatin1(const std::string& text) { return FromLatin1(BlankControlBytes(text)); }
-
-QTableWidgetItem* Cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-void MarkOutOfRange(QTableWidgetItem* item) { item->setForeground(WindowColor::Red); }
-
-QTableWidget* MakeTable(const char* name, const QStringList& captions, int rows)
-{
-    auto* table = new QTableWidget(rows, static_cast<int>(captions.size()));
-    table->setObjectName(QLatin1String(name));
+    auto* table = new QTableWidget(static_cast<int>(shown.rows.size()), static_cast<int>(shown.captions.size()));
+    table->setObjectName(QString::fromStdString(shown.name));
+    QStringList captions;
+    for (const std::string& caption : shown.captions) captions << FromUtf8(caption);
     table->setHorizontalHeaderLabels(captions);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const std::vector<MemoryCell>& row = shown.rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const MemoryCell& cell = row[static_cast<std::size_t>(c)];
+            auto* item = new QTableWidgetItem(FromUtf8(cell.text));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (cell.red) item->setForeground(WindowColor::Red);
+            if (cell.tone) {
+                item->setData(kToneRole, *cell.tone);
+                item->setToolTip(QStringLiteral("Double-click to show tone %1").arg(*cell.tone));
+            }
+            table->setItem(r, c, item);
+        }
+    }
     return table;
 }
 
@@ -74,6 +66,16 @@ void FitColumns(QTableWidget* table)
     header->setStretchLastSection(true);
 }
 
+// A table of a few rows takes no more height than they need, so that the
+// tables of a tab with several stand one under the other.
+void FitHeight(QTableWidget* table)
+{
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+    if (table->horizontalScrollBar()) height += table->horizontalScrollBar()->sizeHint().height();
+    table->setMaximumHeight(height);
+}
+
 }  // namespace
 
 MemoryWindow::MemoryWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -86,6 +88,7 @@ MemoryWindow::MemoryWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabsMemory);
+    connect(tabsMemory, &QTabWidget::currentChanged, this, &MemoryWindow::FillTab);
     auto* keys = new WindowKeys(this);
     keys->Bind(Qt::Key_Escape, [this] { hide(); });
 }
@@ -102,103 +105,53 @@ void MemoryWindow::Clear()
 void MemoryWindow::SetMemory(const FileMemory& memory, const std::string& fileName)
 {
     setUpdatesEnabled(false);
+    // Emptied first, so that removing the old tabs fills none of them.
+    tabs_.clear();
+    filled_.clear();
     Clear();
     setWindowTitle(QStringLiteral("Memory - ") + QString::fromStdString(fileName));
-    if (memory.patches)
-        AddRecordTab("tblPatches", QStringLiteral("Patches"), *memory.patches, PatchRows(), QStringLiteral("Patch"), true);
-    if (memory.timbres)
-        AddRecordTab("tblTimbres", QStringLiteral("Timbres"), *memory.timbres, TimbreRows(), QStringLiteral("Timbre"), false);
-    if (memory.rhythm)
-        AddRecordTab("tblRhythm", QStringLiteral("Rhythm"), *memory.rhythm, RhythmRows(), QStringLiteral("Key"), false);
-    if (memory.system) AddSystemTab(*memory.system, memory.partialReserveOver);
-    if (!memory.temporaryTones.empty()) AddTemporaryTab(memory.temporaryTones);
+    tabs_ = MemoryTabs(memory);
+    filled_.assign(tabs_.size(), false);
+    {
+        const QSignalBlocker quiet(tabsMemory);
+        for (const MemoryTab& tab : tabs_) {
+            auto* page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            tabsMemory->addTab(page, FromUtf8(tab.title));
+        }
+    }
+    FillTab(tabsMemory->currentIndex());
     setUpdatesEnabled(true);
 }
 
-void MemoryWindow::AddRecordTab(const char* name, const QString& title, const std::vector<MemoryRecord>& records,
-                                         std::span<const FieldRow> rows, const QString& numberCaption, bool withNames)
+void MemoryWindow::FillTab(int index)
 {
-    // Indexes into the table's rows, which are also the order of each record's fields.
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(), [rows](std::size_t i) { return LeadColumn(rows[i]); });
-
-    const bool keys = rows.data() == RhythmRows().data();
-    QStringList captions{numberCaption};
-    if (keys) captions << QStringLiteral("Note");
-    if (withNames) captions << QStringLiteral("Name");
-    for (std::size_t i : order) {
-        captions << FromView(rows[i].caption);
-        if (NamesATone(rows[i])) captions << FromView(rows[i].caption) + QStringLiteral(" name");
-    }
-
-    QTableWidget* table = MakeTable(name, captions, static_cast<int>(records.size()));
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const MemoryRecord& record = records[static_cast<std::size_t>(r)];
-        int column = 0;
-        table->setItem(r, column++, Cell(QString::fromStdString(record.number)));
-        if (keys) table->setItem(r, column++, Cell(QString::fromStdString(MidiNoteName(std::stoi(record.number)))));
-        if (withNames) table->setItem(r, column++, Cell(ShownLatin1(record.name)));
-        for (std::size_t i : order) {
-            const MemoryField& field = record.fields[i];
-            QTableWidgetItem* value = Cell(QString::fromStdString(field.text));
-            if (!field.inRange) MarkOutOfRange(value);
-            table->setItem(r, column++, value);
-            if (!NamesATone(*field.row)) continue;
-            QTableWidgetItem* toneName = Cell(field.toneName ? ShownLatin1(*field.toneName) : QString());
-            table->setItem(r, column++, toneName);
-            // Only the file's own tones that it holds can come into the viewer.
-            const auto own = InternalToneNumber(*field.row, record.bytes);
-            if (own && field.toneName) {
-                value->setData(kToneRole, *own);
-                toneName->setData(kToneRole, *own);
-                value->setToolTip(QStringLiteral("Double-click to show tone %1").arg(*own));
-            }
+    if (index < 0 || static_cast<std::size_t>(index) >= filled_.size() || filled_[static_cast<std::size_t>(index)]) return;
+    filled_[static_cast<std::size_t>(index)] = true;
+    const MemoryTab& tab = tabs_[static_cast<std::size_t>(index)];
+    auto* layout = static_cast<QVBoxLayout*>(tabsMemory->widget(index)->layout());
+    // Where a tab holds several tables, the short ones (a patch, eight
+    // parts) take the height of their rows and a long one the rest.
+    const bool several = tab.tables.size() > 1;
+    bool anyLong = false;
+    for (const MemoryTable& shown : tab.tables) {
+        if (!shown.heading.empty()) {
+            auto* heading = new QLabel(FromUtf8(shown.heading));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            layout->addWidget(heading);
         }
+        QTableWidget* table = MakeTable(shown);
+        FitColumns(table);
+        const bool fitted = several && shown.rows.size() <= static_cast<std::size_t>(kTemporaryParts);
+        if (fitted) FitHeight(table);
+        anyLong = anyLong || !fitted;
+        connect(table, &QTableWidget::itemDoubleClicked, this, &MemoryWindow::CellDoubleClicked);
+        layout->addWidget(table, fitted ? 0 : 1);
     }
-    FitColumns(table);
-    connect(table, &QTableWidget::itemDoubleClicked, this, &MemoryWindow::CellDoubleClicked);
-    tabsMemory->addTab(table, title);
-}
-
-void MemoryWindow::AddSystemTab(const MemoryRecord& system, bool reserveOver)
-{
-    QTableWidget* table =
-        MakeTable("tblSystem", {QStringLiteral("Setting"), QStringLiteral("Value")}, static_cast<int>(system.fields.size()));
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const MemoryField& field = system.fields[static_cast<std::size_t>(r)];
-        table->setItem(r, 0, Cell(FromView(field.row->caption)));
-        QTableWidgetItem* value = Cell(QString::fromStdString(field.text));
-        // Each part's reserve may be in range while together they ask for
-        // more partials than the instrument has.
-        const bool reserve =
-            field.row->place >= kPartialReserveFirst && field.row->place < kPartialReserveFirst + kPartialReserveCount;
-        if (!field.inRange || (reserve && reserveOver)) MarkOutOfRange(value);
-        table->setItem(r, 1, value);
-    }
-    FitColumns(table);
-    tabsMemory->addTab(table, QStringLiteral("System"));
-}
-
-void MemoryWindow::AddTemporaryTab(const std::vector<TemporaryTone>& tones)
-{
-    QTableWidget* table = MakeTable(
-        "tblTemporary", {QStringLiteral("Part"), QStringLiteral("Name"), QStringLiteral("Out of range")},
-        static_cast<int>(tones.size()));
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const TemporaryTone& tone = tones[static_cast<std::size_t>(r)];
-        table->setItem(r, 0, Cell(QString::number(tone.part)));
-        QTableWidgetItem* name = Cell(ShownLatin1(tone.name));
-        QStringList faults;
-        for (const std::string& fault : tone.outOfRange) faults << QString::fromStdString(fault);
-        if (!faults.isEmpty()) MarkOutOfRange(name);
-        table->setItem(r, 1, name);
-        QTableWidgetItem* list = Cell(faults.join(QStringLiteral(", ")));
-        if (!faults.isEmpty()) MarkOutOfRange(list);
-        table->setItem(r, 2, list);
-    }
-    FitColumns(table);
-    tabsMemory->addTab(table, QStringLiteral("Temporary"));
+    if (!anyLong) layout->addStretch(1);
 }
 
 void MemoryWindow::CellDoubleClicked(QTableWidgetItem* item)

@@ -340,7 +340,7 @@ bool ViewerWindow::ReadField(QLineEdit* field, std::int64_t& value)
 // Steps from the tone shown, whatever the field holds while the user types.
 void ViewerWindow::btnPlusClick()
 {
-    if (state_.FileOpen) StepTo(ToneAfterPlus(state_.FileKind, state_.ToneNumber));
+    if (state_.FileOpen) StepTo(ToneAfterPlus(state_.FileKind, state_.ToneNumber, sysex_ ? &*sysex_ : nullptr));
 }
 
 void ViewerWindow::btnMinClick()
@@ -367,10 +367,11 @@ bool ViewerWindow::ShowTypedTone()
     std::int64_t number = 0;
     if (!ReadField(PNum, number)) return false;
     state_.ToneNumber = number;
-    const auto highest = HighestToneNumber(state_.FileKind);
+    const SysexBankRead* sysex = sysex_ ? &*sysex_ : nullptr;
+    const auto highest = HighestToneNumber(state_.FileKind, sysex);
     if (!highest) return true;
     if (state_.ToneNumber > *highest) {
-        prompts_.ShowMessage(std::string(ToneLimitMessage(state_.FileKind)));
+        prompts_.ShowMessage(ToneLimitMessage(state_.FileKind, sysex));
         PNum->setText(QStringLiteral("1"));
         state_.ToneNumber = 1;
     }

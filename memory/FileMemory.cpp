@@ -56,6 +56,17 @@ std::vector<std::uint8_t> PatchMemoryBytes(const FileImage& image, std::int64_t 
     return bytes;
 }
 
+// As the patch list shows a name: 16 blanks for a name of all zero bytes.
+std::string PatchName(const std::vector<std::uint8_t>& record)
+{
+    const auto first = record.begin() + kPatchNameByte;
+    const auto last = first + kPatchNameLength;
+    std::string name(kPatchNameLength, ' ');
+    if (std::any_of(first, last, [](std::uint8_t b) { return b != 0; }))
+        std::transform(first, last, name.begin(), ShownChar);
+    return name;
+}
+
 }  // namespace
 
 MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex)
@@ -70,8 +81,9 @@ MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const Sy
 
     // The other areas come as the reader laid them, by address, whether the
     // file was read as it stands or by address.
-    std::array<HeldArea, 4> held{HeldArea{kToneTemporary}, HeldArea{kTimbreMemory}, HeldArea{kRhythmSetup},
-                                 HeldArea{kSystemArea}};
+    std::array<HeldArea, 7> held{HeldArea{kToneTemporary},   HeldArea{kTimbreMemory},        HeldArea{kRhythmSetup},
+                                 HeldArea{kSystemArea},      HeldArea{kTimbreTemporary},     HeldArea{kPatchTemporary},
+                                 HeldArea{kRhythmSetupTemporary}};
     if (sysex != nullptr)
         for (const SysexPiece& piece : sysex->otherMemory)
             for (HeldArea& area : held) area.Take(piece.bytes.data(), piece.address, piece.bytes.size());
@@ -83,6 +95,15 @@ MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const Sy
             part, std::vector<std::uint8_t>(tones.bytes.begin() + static_cast<std::ptrdiff_t>(from),
                                             tones.bytes.begin() + static_cast<std::ptrdiff_t>(from + kToneRecordSize)));
     }
+    const HeldArea& timbres = held[4];
+    for (int part = 1; part <= kTemporaryParts; ++part) {
+        const auto from = static_cast<std::ptrdiff_t>((part - 1) * kTimbreTemporaryStep);
+        const auto to = from + static_cast<std::ptrdiff_t>(kTimbreTemporaryStep);
+        if (std::find(timbres.held.begin() + from, timbres.held.begin() + to, 1) == timbres.held.begin() + to) continue;
+        areas.temporaryTimbres.emplace_back(part, std::vector<std::uint8_t>(timbres.bytes.begin() + from, timbres.bytes.begin() + to));
+    }
+    if (held[5].Any()) areas.temporaryPatch = held[5].bytes;
+    if (held[6].Any()) areas.temporaryRhythm = held[6].bytes;
     if (held[1].Any()) areas.timbreMemory = held[1].bytes;
     if (held[2].Any()) areas.rhythmSetup = held[2].bytes;
     if (held[3].Any()) {
@@ -110,6 +131,7 @@ std::array<std::optional<std::string>, 64> OwnToneNames(const FileImage& image, 
     std::array<std::optional<std::string>, 64> names{};
     const SoundFileKindData& data = KindData(kind);
     if (data.toneCount < 64) return names;
+    if (sysex != nullptr && sysex->integrity.temporaryTones > 0) return names;
     for (int n = 1; n <= 64; ++n) {
         const auto at = static_cast<std::size_t>(n - 1);
         if (sysex != nullptr && !sysex->toneOffsets[at]) continue;
@@ -145,19 +167,17 @@ FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const Sy
             list.push_back(DecodeRecord(rows, std::span(area).subspan(at, static_cast<std::size_t>(size)), names));
         return list;
     };
+    const auto rhythmKeys = [&](const std::vector<std::uint8_t>& area) {
+        std::vector<MemoryRecord> keys = records(RhythmRows(), area, kRhythmKeySize);
+        for (std::size_t k = 0; k < keys.size(); ++k) keys[k].number = std::to_string(kRhythmFirstKey + static_cast<int>(k));
+        return keys;
+    };
     if (areas.patchMemory) {
         memory.patches = records(PatchRows(), *areas.patchMemory, kPatchRecordSize);
         for (std::size_t j = 0; j < memory.patches->size(); ++j) {
             MemoryRecord& patch = (*memory.patches)[j];
             patch.number = PatchNumber(static_cast<int>(j));
-            const bool allZero = std::all_of(patch.bytes.begin() + kPatchNameByte,
-                                             patch.bytes.begin() + kPatchNameByte + kPatchNameLength,
-                                             [](std::uint8_t b) { return b == 0; });
-            // As the patch list: a name of all zero bytes is 16 blanks.
-            patch.name.assign(kPatchNameLength, ' ');
-            if (!allZero)
-                for (std::size_t k = 0; k < kPatchNameLength; ++k)
-                    patch.name[k] = ShownChar(patch.bytes[kPatchNameByte + k]);
+            patch.name = PatchName(patch.bytes);
         }
     }
     if (areas.timbreMemory) {
@@ -165,11 +185,7 @@ FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const Sy
         for (std::size_t j = 0; j < memory.timbres->size(); ++j)
             (*memory.timbres)[j].number = PatchNumber(static_cast<int>(j));
     }
-    if (areas.rhythmSetup) {
-        memory.rhythm = records(RhythmRows(), *areas.rhythmSetup, kRhythmKeySize);
-        for (std::size_t k = 0; k < memory.rhythm->size(); ++k)
-            (*memory.rhythm)[k].number = std::to_string(kRhythmFirstKey + static_cast<int>(k));
-    }
+    if (areas.rhythmSetup) memory.rhythm = rhythmKeys(*areas.rhythmSetup);
     if (areas.system) {
         const std::span<const FieldRow> all = SystemRows();
         memory.system = DecodeRecord(all.first(std::min(all.size(), areas.system->size())), *areas.system, names);
@@ -180,6 +196,15 @@ FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const Sy
         }
         memory.partialReserveOver = reserve > kPartialReserveTotal;
     }
+    if (areas.temporaryPatch) {
+        memory.temporaryPatch = DecodeRecord(PatchRows(), *areas.temporaryPatch, names);
+        memory.temporaryPatch->name = PatchName(memory.temporaryPatch->bytes);
+    }
+    for (const auto& [part, bytes] : areas.temporaryTimbres) {
+        memory.temporaryTimbres.push_back(DecodeRecord(TimbreTemporaryRows(), bytes, names));
+        memory.temporaryTimbres.back().number = std::to_string(part);
+    }
+    if (areas.temporaryRhythm) memory.temporaryRhythm = rhythmKeys(*areas.temporaryRhythm);
     for (const auto& [part, bytes] : areas.temporaryTones) {
         TemporaryTone tone{part, {}, bytes, {}};
         ToneSlot slot{};

@@ -2,7 +2,8 @@
 
 // The memory of a sound file besides its tones, found and decoded: the
 // patches of every bank kind, and in a SysEx dump also timbre memory, the
-// rhythm setup, the system area and the tone temporary area.
+// rhythm setup, the system area and the temporary areas (the instrument's
+// edit buffers, which single-tone and single-patch dumps write).
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,11 @@ struct MemoryAreas {
     // The tone temporary area's parts held whole, in part order: part 1..8
     // and its 246 bytes.
     std::vector<std::pair<int, std::vector<std::uint8_t>>> temporaryTones;
+    // The timbre temporary area's parts the file writes any byte of, in part
+    // order, each its 16 bytes (those not written read 0).
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> temporaryTimbres;
+    std::optional<std::vector<std::uint8_t>> temporaryPatch;   // one record of 38
+    std::optional<std::vector<std::uint8_t>> temporaryRhythm;  // 85 keys of 4
 };
 
 // Where each area of a file of `kind` lies, read from the image as its
@@ -41,7 +47,7 @@ struct MemoryField {
 };
 
 struct MemoryRecord {
-    std::string number;  // "A11".."B88"; for a rhythm key its MIDI note
+    std::string number;  // "A11".."B88"; for a rhythm key its MIDI note; for a temporary timbre its part; else ""
     std::string name;    // a patch's 16 name bytes as the patch list shows them (Latin-1); else ""
     std::vector<std::uint8_t> bytes;
     std::vector<MemoryField> fields;  // in the table's order
@@ -65,15 +71,24 @@ struct FileMemory {
     std::optional<std::vector<MemoryRecord>> rhythm;
     std::optional<MemoryRecord> system;
     std::vector<TemporaryTone> temporaryTones;
+    std::optional<MemoryRecord> temporaryPatch;
+    std::vector<MemoryRecord> temporaryTimbres;  // number: the part, "1".."8"
+    std::optional<std::vector<MemoryRecord>> temporaryRhythm;
     // The system's partial reserve (bytes 4-12) shares out at most 32
     // partials; set when it asks for more.
     bool partialReserveOver = false;
 
-    bool Empty() const { return !patches && !timbres && !rhythm && !system && temporaryTones.empty(); }
+    bool Empty() const
+    {
+        return !patches && !timbres && !rhythm && !system && temporaryTones.empty() && !temporaryPatch &&
+               temporaryTimbres.empty() && !temporaryRhythm;
+    }
 };
 
 // The names of the file's own tones 1..64 as references to them show them;
-// nothing for a tone the file does not hold or an empty slot.
+// nothing for a tone the file does not hold or an empty slot. A dump that
+// holds temporary tones in place of tone memory names none: `i01` is the
+// instrument's memory, not the dump's first temporary tone.
 std::array<std::optional<std::string>, 64> OwnToneNames(const FileImage& image, SoundFileKind kind,
                                                         const SysexBankRead* sysex);
 

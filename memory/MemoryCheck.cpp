@@ -29,5 +29,11 @@ MemoryCheckEntries CheckMemory(const FileMemory& memory, std::int32_t firstNumbe
         out.text += std::to_string(number++) + ". System  has ERROR\n (Partial reserve: more than 32 partials)\n\n";
         ++out.count;
     }
+    if (memory.temporaryPatch)
+        Entries(out, number, *memory.temporaryPatch, "Temporary patch (" + memory.temporaryPatch->name + ")");
+    for (const MemoryRecord& timbre : memory.temporaryTimbres)
+        Entries(out, number, timbre, "Temporary timbre part " + timbre.number);
+    if (memory.temporaryRhythm)
+        for (const MemoryRecord& key : *memory.temporaryRhythm) Entries(out, number, key, "Temporary rhythm key # " + key.number);
     return out;
 }

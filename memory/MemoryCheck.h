@@ -1,7 +1,8 @@
 #pragma once
 
 // The error check's entries for values out of range in a file's patches,
-// timbres, rhythm setup and system area, shaped as the tones' entries are.
+// timbres, rhythm setup and system area, then in the temporary patch,
+// timbres and rhythm setup, shaped as the tones' entries are.
 
 #include <cstdint>
 #include <string>

@@ -58,6 +58,18 @@ constexpr FieldRow kTimbreRows[] = {
     {6, P::Whole, "reverb", "Reverb switch", 1, F::Words, 0, kOffOn},
 };
 
+// Timbre temporary 03 00 00 + 16 * (part - 1): the timbre's eight bytes,
+// then output level and pan (0-14, 7 the centre); bytes 10-15 are unused.
+// The family shares this layout with the MT-32's patch temporary area
+// (Roland MT-32 owner's manual, MIDI implementation: OUTPUT LEVEL 0-100,
+// PANPOT 0-14).
+constexpr FieldRow kTimbreTemporaryRows[] = {
+    kTimbreRows[0], kTimbreRows[1], kTimbreRows[2], kTimbreRows[3], kTimbreRows[4], kTimbreRows[5],
+    {8, P::Whole, "outputLevel", "Output level", 100, F::Decimal},
+    {9, P::Whole, "pan", "Pan", 14, F::Signed, 7},
+};
+static_assert(std::size(kTimbreTemporaryRows) == std::size(kTimbreRows) + 2, "every timbre row, then the part's own");
+
 // Rhythm setup 09 00 00 + 4 * k, for the key MIDI 24 + k.
 constexpr FieldRow kRhythmRows[] = {
     {0, P::Whole, "tone", "Tone", 127, F::RhythmTone},
@@ -127,6 +139,7 @@ std::string TwoDigits(int n) { return {static_cast<char>('0' + n / 10), static_c
 std::span<const FieldRow> PatchRows() { return kPatchRows; }
 std::span<const FieldRow> TimbreRows() { return kTimbreRows; }
 std::span<const FieldRow> RhythmRows() { return kRhythmRows; }
+std::span<const FieldRow> TimbreTemporaryRows() { return kTimbreTemporaryRows; }
 
 std::span<const FieldRow> SystemRows()
 {

@@ -9,7 +9,9 @@
 //
 // Places, ranges and the A11..B88 numbering follow the MIDI implementation of
 // the D-10/D-20 family (Roland, model 16h): patch memory 07 00 00, timbre
-// memory 05 00 00, rhythm setup 09 00 00, system 10 00 00.
+// memory 05 00 00, rhythm setup 09 00 00, system 10 00 00, and the temporary
+// areas at 03 00 00 (timbres, parts 1-8), 03 01 10 (rhythm setup) and
+// 03 04 00 (patch), whose records are laid out as their memory's.
 
 #include <cstdint>
 #include <optional>
@@ -56,6 +58,9 @@ int ByteMax(const FieldRow& row, int offset);
 std::span<const FieldRow> PatchRows();
 std::span<const FieldRow> TimbreRows();
 std::span<const FieldRow> RhythmRows();
+// A part's timbre temporary record (03 00 00 + 16 * (part - 1)): a timbre,
+// then the part's output level and pan.
+std::span<const FieldRow> TimbreTemporaryRows();
 std::span<const FieldRow> SystemRows();
 
 // The bytes a row reads: two for ToneRef, one for the rest.

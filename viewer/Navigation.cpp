@@ -46,6 +46,34 @@ std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber)
     return highest && toneNumber < *highest ? toneNumber + 1 : toneNumber;
 }
 
+namespace {
+
+int TemporaryTonesRead(SoundFileKind kind, const SysexBankRead* sysex)
+{
+    return kind == SoundFileKind::SysExBank && sysex != nullptr ? sysex->integrity.temporaryTones : 0;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind, const SysexBankRead* sysex)
+{
+    const int temporary = TemporaryTonesRead(kind, sysex);
+    return temporary > 0 ? std::optional<std::int64_t>(temporary) : HighestToneNumber(kind);
+}
+
+std::string ToneLimitMessage(SoundFileKind kind, const SysexBankRead* sysex)
+{
+    const int temporary = TemporaryTonesRead(kind, sysex);
+    if (temporary == 0) return std::string(ToneLimitMessage(kind));
+    return "The dump holds only " + std::to_string(temporary) + " temporary tone" + (temporary == 1 ? "" : "s") + "!";
+}
+
+std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber, const SysexBankRead* sysex)
+{
+    const auto highest = HighestToneNumber(kind, sysex);
+    return highest && toneNumber < *highest ? toneNumber + 1 : toneNumber;
+}
+
 std::int64_t ToneAfterMinus(std::int64_t toneNumber)
 {
     return toneNumber > 1 ? toneNumber - 1 : toneNumber;

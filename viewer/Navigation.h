@@ -22,9 +22,16 @@ std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind);
 // The message for a typed number above HighestToneNumber; "" where there is none.
 std::string_view ToneLimitMessage(SoundFileKind kind);
 
+// The same for the file a read gave (`sysex`, for a SysEx bank): a dump that
+// holds k temporary tones in place of tone memory shows them as tones 1..k,
+// so its navigation ends at k, with a message that says so.
+std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind, const SysexBankRead* sysex);
+std::string ToneLimitMessage(SoundFileKind kind, const SysexBankRead* sysex);
+
 // "+" stops at the kind's highest tone and leaves a SysEx bank's number alone;
 // "-" stops at 1 for every kind.
 std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber);
+std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber, const SysexBankRead* sysex);
 std::int64_t ToneAfterMinus(std::int64_t toneNumber);
 
 // What the address calculator does with a typed tone number.

@@ -192,7 +192,7 @@ WebStep WebViewer::Plus(const std::string& toneText)
     if (!HasFile()) return step;
     const auto number = ReadTone(toneText, step.message);
     if (!number) return step;
-    tone_ = ToneAfterPlus(kind_, *number);
+    tone_ = ToneAfterPlus(kind_, *number, sysex_ ? &*sysex_ : nullptr);
     step.toneText = std::to_string(tone_);
     step.shown = true;
     return step;
@@ -218,9 +218,10 @@ WebStep WebViewer::TypeTone(const std::string& toneText)
     const auto number = ReadTone(toneText, step.message);
     if (!number) return step;
     tone_ = *number;
-    const auto highest = HighestToneNumber(kind_);
+    const SysexBankRead* sysex = sysex_ ? &*sysex_ : nullptr;
+    const auto highest = HighestToneNumber(kind_, sysex);
     if (highest && tone_ > *highest) {
-        step.message = std::string(ToneLimitMessage(kind_));
+        step.message = ToneLimitMessage(kind_, sysex);
         tone_ = 1;
         step.toneText = "1";
     }

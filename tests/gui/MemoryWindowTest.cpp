@@ -19,6 +19,19 @@ class MemoryWindowTest : public WindowTest {
 protected:
     MemoryWindow* Window() { return Find<MemoryWindow>("MemoryWindow"); }
 
+    // A tab's tables are made when it is first shown: as a user reads a
+    // table, its tab is chosen first.
+    QTableWidget* Table(const char* name)
+    {
+        auto* tabs = Find<QTabWidget>("tabsMemory");
+        for (int i = 0; tabs && i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            if (auto* table = tabs->widget(i)->findChild<QTableWidget*>(QLatin1String(name))) return table;
+        }
+        ADD_FAILURE() << "no table " << name;
+        return nullptr;
+    }
+
     QStringList TabTitles()
     {
         auto* tabs = Find<QTabWidget>("tabsMemory");
@@ -31,7 +44,7 @@ protected:
     // failure) when the table has no such column.
     QTableWidgetItem* Cell(const char* table, int row, const QString& caption)
     {
-        auto* widget = Find<QTableWidget>(table);
+        auto* widget = Table(table);
         if (!widget) return nullptr;
         for (int c = 0; c < widget->columnCount(); ++c)
             if (widget->horizontalHeaderItem(c)->text() == caption) return widget->item(row, c);
@@ -51,7 +64,7 @@ protected:
     // The System tab lists one setting a row.
     QTableWidgetItem* Setting(const QString& caption)
     {
-        auto* table = Find<QTableWidget>("tblSystem");
+        auto* table = Table("tblSystem");
         for (int r = 0; table && r < table->rowCount(); ++r)
             if (table->item(r, 0)->text() == caption) return table->item(r, 1);
         ADD_FAILURE() << "no setting " << caption.toStdString();
@@ -62,7 +75,8 @@ protected:
     {
         ASSERT_TRUE(item);
         QTableWidget* table = item->tableWidget();
-        Find<QTabWidget>("tabsMemory")->setCurrentWidget(table);
+        // A tab just chosen lays its tables out on the next turn of the event loop.
+        QCoreApplication::processEvents();
         table->scrollToItem(item);
         // Through the window, as the platform delivers a real double-click.
         QWidget* window = table->window();
@@ -110,7 +124,7 @@ TEST_F(MemoryWindowTest, BankShowsItsPatchesAndADoubleClickedOwnToneInTheViewer)
         Click("btnMemory");
         ASSERT_TRUE(Window()->isVisible());
         EXPECT_EQ(TabTitles(), QStringList{QStringLiteral("Patches")});
-        EXPECT_EQ(Find<QTableWidget>("tblPatches")->rowCount(), 128);
+        EXPECT_EQ(Table("tblPatches")->rowCount(), 128);
         EXPECT_EQ(CellText("tblPatches", 5, "Patch"), "A16");
         EXPECT_EQ(CellText("tblPatches", 5, "Name"), "Split Strings   ");
         EXPECT_EQ(CellText("tblPatches", 5, "Key mode"), "SPLIT");
@@ -165,7 +179,7 @@ TEST_F(MemoryWindowTest, CompleteDumpShowsEveryAreaItHoldsWithValuesOutOfRangeIn
     EXPECT_FALSE(Red("tblPatches", 0, "Tone balance"));
     EXPECT_EQ(CellText("tblPatches", 0, "Lower tone name"), "Piano 1");
 
-    EXPECT_EQ(Find<QTableWidget>("tblTimbres")->rowCount(), 128);
+    EXPECT_EQ(Table("tblTimbres")->rowCount(), 128);
     EXPECT_EQ(CellText("tblTimbres", 3, "Timbre"), "A14");
     EXPECT_EQ(CellText("tblTimbres", 3, "Tone"), "i05");
     EXPECT_EQ(CellText("tblTimbres", 3, "Tone name"), "Brass 5");
@@ -174,7 +188,7 @@ TEST_F(MemoryWindowTest, CompleteDumpShowsEveryAreaItHoldsWithValuesOutOfRangeIn
     EXPECT_TRUE(Red("tblTimbres", 3, "Bender range"));
     EXPECT_FALSE(Red("tblTimbres", 3, "Key shift"));
 
-    EXPECT_EQ(Find<QTableWidget>("tblRhythm")->rowCount(), 85);
+    EXPECT_EQ(Table("tblRhythm")->rowCount(), 85);
     EXPECT_EQ(CellText("tblRhythm", 2, "Key"), "26");
     EXPECT_EQ(CellText("tblRhythm", 2, "Note"), MidiNoteName(26));
     EXPECT_EQ(CellText("tblRhythm", 2, "Tone"), "r07");
