@@ -134,3 +134,52 @@ TEST(MemoryCommand, DumpHoldsTheObjectMemoryJsonPrintsInBothForms)
     EXPECT_EQ(nlohmann::json::parse(RunTool({"memory", library, "--json"}).out),
               nlohmann::json::parse(R"({"file":"plain.lib"})"));
 }
+
+// A single-patch dump: the tool reads the patch the temporary areas hold, in
+// JSON, as text and in the check, and its one temporary tone as tone 1.
+TEST(MemoryCommand, SinglePatchDumpGivesItsTemporaryPatchTimbresAndRhythm)
+{
+    TempDir dir;
+    const std::string file = dir.Write("patch.syx", TemporaryPatchDump().Dump(ToneBytes().Name("Temp Pno  ")));
+    const CliResult json = RunTool({"memory", file, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    for (const char* absent : {"patches", "timbres", "rhythm", "system"}) EXPECT_FALSE(doc.contains(absent)) << absent;
+    const auto& patch = doc["temporaryPatch"];
+    EXPECT_FALSE(patch.contains("number"));
+    EXPECT_EQ(patch["name"], "Temp Split      ");
+    EXPECT_EQ(patch["keyMode"], "SPLIT");
+    EXPECT_EQ(patch["lower"]["tone"], "i01");
+    EXPECT_TRUE(patch["lower"]["toneName"].is_null());
+    EXPECT_EQ(patch["upper"]["tone"], "a05");
+    EXPECT_EQ(patch["level"], 101);
+    EXPECT_EQ(patch["outOfRange"], nlohmann::json::array({"level"}));
+    EXPECT_EQ(patch["bytes"].size(), 38u);
+    ASSERT_EQ(doc["temporaryTimbres"].size(), 2u);
+    const auto& part3 = doc["temporaryTimbres"][1];
+    EXPECT_EQ(part3["part"], 3);
+    EXPECT_EQ(part3["tone"], "i05");
+    EXPECT_EQ(part3["outputLevel"], 100);
+    EXPECT_EQ(part3["pan"], 8);
+    EXPECT_EQ(part3["outOfRange"], nlohmann::json::array({"pan"}));
+    EXPECT_EQ(part3["bytes"].size(), 16u);
+    ASSERT_EQ(doc["temporaryRhythm"].size(), 85u);
+    EXPECT_EQ(doc["temporaryRhythm"][0]["key"], 24);
+    EXPECT_EQ(doc["temporaryRhythm"][0]["tone"], "r01");
+    EXPECT_EQ(doc["temporaryTones"][0]["name"], "Temp Pno");
+
+    const CliResult text = RunTool({"memory", file});
+    EXPECT_NE(text.out.find("\nTemporary patch\nTemp Split        Key mode SPLIT"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nTemporary timbres\nPart 1  Tone r02"), std::string::npos);
+    EXPECT_NE(text.out.find("Pan +8 << out of range"), std::string::npos);
+    EXPECT_NE(text.out.find("\nTemporary rhythm\nKey 24 C1  Tone r01"), std::string::npos);
+
+    const CliResult check = RunTool({"check", file, "--memory"});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.out.find("1. Temporary patch (Temp Split      )  has ERROR\n (Patch level)\n\n"
+                             "2. Temporary timbre part 3  has ERROR\n (Pan)\n\n"),
+              std::string::npos)
+        << check.out;
+    const CliResult sounds = RunTool({"sounds", file});
+    EXPECT_NE(sounds.out.find("Temp Pno"), std::string::npos) << sounds.out;
+}

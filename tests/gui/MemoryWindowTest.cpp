@@ -245,6 +245,51 @@ TEST_F(MemoryWindowTest, SingleToneDumpShowsOnlyItsTemporaryTone)
     EXPECT_EQ(CellText("tblTemporary", 0, "Out of range"), "Common Partial mute");
 }
 
+// A patch dump from the old archives: the window shows the patch it plays
+// and the parts' timbres, with what is out of range in red.
+TEST_F(MemoryWindowTest, SinglePatchDumpShowsItsTemporaryPatchAndTimbres)
+{
+    OpenDump(TemporaryPatchDump().Dump(ToneBytes().Name("Temp Pno  ")), "patch.syx");
+    EXPECT_EQ(Text("TName"), "Temp Pno  ");
+    Click("btnMemory");
+    EXPECT_EQ(TabTitles(), QStringList{QStringLiteral("Temporary")});
+    EXPECT_EQ(CellText("tblTemporaryPatch", 0, "Name"), "Temp Split      ");
+    EXPECT_EQ(CellText("tblTemporaryPatch", 0, "Key mode"), "SPLIT");
+    EXPECT_EQ(CellText("tblTemporaryPatch", 0, "Upper tone"), "a05");
+    EXPECT_TRUE(Red("tblTemporaryPatch", 0, "Patch level"));
+    EXPECT_FALSE(Red("tblTemporaryPatch", 0, "Tone balance"));
+    EXPECT_EQ(CellText("tblTemporaryTimbres", 1, "Part"), "3");
+    EXPECT_EQ(CellText("tblTemporaryTimbres", 1, "Pan"), "+8");
+    EXPECT_TRUE(Red("tblTemporaryTimbres", 1, "Pan"));
+    EXPECT_EQ(Table("tblTemporaryRhythm")->rowCount(), 85);
+    EXPECT_EQ(CellText("tblTemporary", 0, "Name"), "Temp Pno");
+    // The short tables stand whole, one under the other.
+    EXPECT_LE(Table("tblTemporaryPatch")->maximumHeight(), 200);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Two temporary tones are the dump's tones 1 and 2, and "+" stops at the second.
+TEST_F(MemoryWindowTest, NavigationOfATemporaryToneDumpEndsAtItsLastTone)
+{
+    SysexDump dump;
+    dump.DataSet(ToneTemporaryAddress(2), std::span(ToneBytes().Name("Second    ").Bytes()).first(246));
+    dump.DataSet(ToneTemporaryAddress(5), std::span(ToneBytes().Name("Fifth     ").Bytes()).first(246));
+    OpenDump(dump.Bytes(), "two.syx");
+    EXPECT_EQ(Text("TName"), "Second    ");
+    Click("btnPlus");
+    EXPECT_EQ(Text("TName"), "Fifth     ");
+    EXPECT_EQ(Text("PNum"), "2");
+    Click("btnPlus");
+    EXPECT_EQ(Text("PNum"), "2");
+    EXPECT_EQ(Text("TName"), "Fifth     ");
+    EXPECT_TRUE(prompts.messages.empty());
+    Type("PNum", "3");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "The dump holds only 2 temporary tones!");
+    EXPECT_EQ(Text("PNum"), "1");
+    EXPECT_EQ(Text("TName"), "Second    ");
+}
+
 TEST_F(MemoryWindowTest, ButtonSitsInFreeRoomAndWorksOnlyForFilesWithMemory)
 {
     QPushButton* button = Find<QPushButton>("btnMemory");

@@ -186,3 +186,66 @@ TEST(FileMemory, TemporaryToneDumpGivesItsPartsAndNoMemory)
     EXPECT_FALSE(d.memory.patches || d.memory.timbres || d.memory.rhythm || d.memory.system);
     EXPECT_TRUE(DecodeFileMemory(*d.image, SoundFileKind::Library, nullptr).Empty());
 }
+
+TEST(FileMemory, SinglePatchDumpGivesItsTemporaryPatchTimbresAndRhythm)
+{
+    const Decoded d = DecodeDump(TemporaryPatchDump().Dump(ToneBytes().Name("Temp Pno  ")));
+    ASSERT_TRUE(d.memory.temporaryPatch);
+    const MemoryRecord& patch = *d.memory.temporaryPatch;
+    EXPECT_EQ(patch.name, "Temp Split      ");
+    EXPECT_EQ(TextOf(patch, FieldPart::Whole, "keyMode"), "SPLIT");
+    EXPECT_EQ(TextOf(patch, FieldPart::Whole, "splitPoint"), MidiNoteName(60));
+    EXPECT_EQ(TextOf(patch, FieldPart::Lower, "tone"), "i01");
+    // The dump's temporary tone is read as its tone 1, yet i01 is tone
+    // memory's first tone, which the dump does not hold.
+    EXPECT_FALSE(patch.Field(FieldPart::Lower, "tone")->toneName);
+    EXPECT_EQ(TextOf(patch, FieldPart::Upper, "tone"), "a05");
+    EXPECT_EQ(TextOf(patch, FieldPart::Whole, "level"), "101");
+    EXPECT_FALSE(patch.Field(FieldPart::Whole, "level")->inRange);
+    EXPECT_TRUE(patch.Field(FieldPart::Whole, "balance")->inRange);
+
+    ASSERT_EQ(d.memory.temporaryTimbres.size(), 2u);
+    const MemoryRecord& part1 = d.memory.temporaryTimbres[0];
+    const MemoryRecord& part3 = d.memory.temporaryTimbres[1];
+    EXPECT_EQ(part1.number, "1");
+    EXPECT_EQ(part3.number, "3");
+    EXPECT_EQ(TextOf(part1, FieldPart::Whole, "tone"), "r02");
+    EXPECT_EQ(TextOf(part1, FieldPart::Whole, "outputLevel"), "90");
+    EXPECT_EQ(TextOf(part1, FieldPart::Whole, "pan"), "0");
+    EXPECT_TRUE(part1.InRange());
+    EXPECT_EQ(TextOf(part3, FieldPart::Whole, "keyShift"), "+6");
+    EXPECT_EQ(TextOf(part3, FieldPart::Whole, "assignMode"), "POLY 4");
+    EXPECT_EQ(TextOf(part3, FieldPart::Whole, "pan"), "+8");
+    EXPECT_FALSE(part3.Field(FieldPart::Whole, "pan")->inRange);
+
+    // The whole area, the keys not written as zeros, as timbre memory reads.
+    ASSERT_TRUE(d.memory.temporaryRhythm);
+    ASSERT_EQ(d.memory.temporaryRhythm->size(), 85u);
+    EXPECT_EQ((*d.memory.temporaryRhythm)[0].number, "24");
+    EXPECT_EQ(TextOf((*d.memory.temporaryRhythm)[0], FieldPart::Whole, "tone"), "r01");
+    EXPECT_EQ(TextOf((*d.memory.temporaryRhythm)[1], FieldPart::Whole, "tone"), "i06");
+    EXPECT_EQ(TextOf((*d.memory.temporaryRhythm)[1], FieldPart::Whole, "pan"), "-7");
+
+    ASSERT_EQ(d.memory.temporaryTones.size(), 1u);
+    EXPECT_FALSE(d.memory.patches || d.memory.timbres || d.memory.rhythm || d.memory.system);
+
+    const MemoryCheckEntries entries = CheckMemory(d.memory, 1);
+    EXPECT_EQ(entries.count, 2);
+    EXPECT_EQ(entries.text, "1. Temporary patch (Temp Split      )  has ERROR\n (Patch level)\n\n"
+                            "2. Temporary timbre part 3  has ERROR\n (Pan)\n\n");
+}
+
+// A part's timbre is taken when the dump writes any of its 16 bytes; a part
+// it does not touch is left out.
+TEST(FileMemory, TemporaryTimbresAreThePartsWritten)
+{
+    SysexDump dump;
+    const std::vector<std::uint8_t> level{77};
+    dump.DataSet(AddressPlus(kTimbreTemporary.start, 7 * 16 + 8), level);  // part 8's output level alone
+    const Decoded d = DecodeDump(dump.Bytes());
+    ASSERT_EQ(d.memory.temporaryTimbres.size(), 1u);
+    EXPECT_EQ(d.memory.temporaryTimbres[0].number, "8");
+    EXPECT_EQ(TextOf(d.memory.temporaryTimbres[0], FieldPart::Whole, "outputLevel"), "77");
+    EXPECT_EQ(TextOf(d.memory.temporaryTimbres[0], FieldPart::Whole, "tone"), "a01");
+    EXPECT_FALSE(d.memory.temporaryPatch || d.memory.temporaryRhythm);
+}
