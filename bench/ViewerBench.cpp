@@ -2,13 +2,14 @@
 // file read anew, the panel worked out and every field painted, with the
 // envelope window open and closed; after the error check of a library that is
 // all damage, its 650,000 lines shown, and then scrolling, typing and saving
-// in that list.
+// in that list; the Memory window opened on a complete dump.
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -30,39 +31,61 @@
 
 namespace {
 
+std::unique_ptr<AppState> NewAppState()
+{
+    auto state = std::make_unique<AppState>();
+    InitAppState(*state);
+    return state;
+}
+
+// Fresh windows with one file opened through its start-window button, as a
+// user opens it.
+struct OpenedViewer {
+    OpenedViewer(const std::string& path, const char* button)
+    {
+        windows.Start->show();
+        prompts.answers.push_back(path);
+        windows.Start->findChild<QPushButton*>(button)->click();
+    }
+    bool Opened() const { return windows.Viewer->isVisible() && prompts.messages.empty(); }
+    template <class Widget>
+    Widget* Find(const char* name) const
+    {
+        return windows.Viewer->findChild<Widget*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<AppState> state = NewAppState();
+    FakePrompts prompts;
+    TonalyxWindows windows = CreateWindows(*state, prompts);
+};
+
 // With the envelope window open, each click also works out its picture and
 // paints it; closed, the viewer still hands the window every picture.
 void PartialClicksUntilPainted(benchmark::State& benchState, bool envelopesOpen)
 {
     TempDir dir;
-    const std::string path = WriteBusyLibrary(dir);
-    auto state = std::make_unique<AppState>();
-    InitAppState(*state);
-    FakePrompts prompts;
-    TonalyxWindows windows = CreateWindows(*state, prompts);
-    windows.Start->show();
-    prompts.answers.push_back(path);
-    windows.Start->findChild<QPushButton*>("btnSyLib")->click();
-    if (!windows.Viewer->isVisible() || !prompts.messages.empty()) benchState.SkipWithError("the library did not open");
-    auto* envelopes = windows.Viewer->findChild<EnvelopeView*>("EnvelopeView");
+    OpenedViewer viewer(WriteBusyLibrary(dir), "btnSyLib");
+    if (!viewer.Opened()) benchState.SkipWithError("the library did not open");
+    auto* envelopes = viewer.Find<EnvelopeView>("EnvelopeView");
     if (envelopesOpen) {
-        windows.Viewer->findChild<QPushButton*>("btnEnvelopes")->click();
+        viewer.Find<QPushButton>("btnEnvelopes")->click();
         if (!envelopes->isVisible()) benchState.SkipWithError("the envelope window did not open");
     }
 
     // Found once, so the loop times the click alone.
     std::vector<QRadioButton*> partials;
-    for (int k = 1; k <= 4; ++k) partials.push_back(windows.Viewer->findChild<QRadioButton*>(QStringLiteral("rbPart%1").arg(k)));
+    for (int k = 1; k <= 4; ++k)
+        partials.push_back(viewer.windows.Viewer->findChild<QRadioButton*>(QStringLiteral("rbPart%1").arg(k)));
     int partial = 0;
     for (auto _ : benchState) {
         // Another tone and another partial each time, so every field changes.
-        state->ToneNumber = state->ToneNumber % 1000 + 1;
+        viewer.state->ToneNumber = viewer.state->ToneNumber % 1000 + 1;
         partial = (partial + 1) % 4;
         partials[static_cast<std::size_t>(partial)]->click();
-        windows.Viewer->repaint();
+        viewer.windows.Viewer->repaint();
         if (envelopesOpen) envelopes->repaint();
     }
-    if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
+    if (!viewer.prompts.messages.empty()) benchState.SkipWithError(viewer.prompts.messages.front().c_str());
 }
 
 void BM_PartialButtonClickUntilPainted(benchmark::State& benchState) { PartialClicksUntilPainted(benchState, false); }
@@ -72,23 +95,17 @@ void BM_PartialButtonClickWithEnvelopesOpen(benchmark::State& benchState) { Part
 BENCHMARK(BM_PartialButtonClickWithEnvelopesOpen)->Unit(benchmark::kMicrosecond);
 
 // The Memory button on a complete dump, until the window is painted: every
-// area decoded and its 128 patches, 128 timbres, 85 rhythm keys and system
-// settings put in tables. The window is closed again between clicks, as a
-// user who looks at it now and then has it.
+// area decoded, the tabs' tables worked out and the first tab's 128 patches
+// put in a table. The window is closed again between clicks, as a user who
+// looks at it now and then has it.
 void BM_MemoryWindowOpenOnCompleteDump(benchmark::State& benchState)
 {
     TempDir dir;
-    const std::string path = dir.Write("complete.syx", KnownMemory().Dump());
-    auto state = std::make_unique<AppState>();
-    InitAppState(*state);
-    FakePrompts prompts;
-    TonalyxWindows windows = CreateWindows(*state, prompts);
-    windows.Start->show();
-    prompts.answers.push_back(path);
-    windows.Start->findChild<QPushButton*>("btnSYXFile")->click();
-    auto* button = windows.Viewer->findChild<QPushButton*>("btnMemory");
-    auto* memory = windows.Viewer->findChild<MemoryWindow*>("MemoryWindow");
-    if (!windows.Viewer->isVisible() || !button->isEnabled()) benchState.SkipWithError("the dump did not open with memory");
+    OpenedViewer viewer(dir.Write("complete.syx", KnownMemory().Dump()), "btnSYXFile");
+    auto* button = viewer.Find<QPushButton>("btnMemory");
+    auto* memory = viewer.Find<MemoryWindow>("MemoryWindow");
+    auto* tabs = viewer.Find<QTabWidget>("tabsMemory");
+    if (!viewer.Opened() || !button->isEnabled()) benchState.SkipWithError("the dump did not open with memory");
     for (auto _ : benchState) {
         button->click();
         memory->repaint();
@@ -96,7 +113,8 @@ void BM_MemoryWindowOpenOnCompleteDump(benchmark::State& benchState)
         memory->hide();
         benchState.ResumeTiming();
     }
-    if (!prompts.messages.empty()) benchState.SkipWithError(prompts.messages.front().c_str());
+    if (tabs->count() != 4) benchState.SkipWithError("the window does not show the four areas");
+    if (!viewer.prompts.messages.empty()) benchState.SkipWithError(viewer.prompts.messages.front().c_str());
 }
 BENCHMARK(BM_MemoryWindowOpenOnCompleteDump)->Unit(benchmark::kMillisecond);
 
@@ -110,26 +128,16 @@ double PeakMegabytes()
 // The viewer over a library of all FFh bytes, where every rule fails on
 // every tone, with the check run once.
 struct DamagedViewer {
-    DamagedViewer()
-    {
-        InitAppState(*state);
-        path = dir.Write("Damaged.lib", std::vector<std::uint8_t>(256000, 0xFF));
-        windows.Start->show();
-        prompts.answers.push_back(path);
-        windows.Start->findChild<QPushButton*>("btnSyLib")->click();
-    }
-    ErrorListView& Memo() { return *windows.Viewer->findChild<ErrorListView*>("Memo1"); }
+    DamagedViewer() : dir(), viewer(dir.Write("Damaged.lib", std::vector<std::uint8_t>(256000, 0xFF)), "btnSyLib") {}
+    ErrorListView& Memo() { return *viewer.Find<ErrorListView>("Memo1"); }
     void Check()
     {
-        windows.Viewer->findChild<QPushButton*>("btnErrCheck")->click();
-        benchmark::DoNotOptimize(windows.Viewer->grab());
+        viewer.Find<QPushButton>("btnErrCheck")->click();
+        benchmark::DoNotOptimize(viewer.windows.Viewer->grab());
     }
 
     TempDir dir;
-    std::string path;
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    FakePrompts prompts;
-    TonalyxWindows windows = CreateWindows(*state, prompts);
+    OpenedViewer viewer;
 };
 
 void BM_WorstErrorCheckClickUntilShown(benchmark::State& benchState)
@@ -190,7 +198,7 @@ void BM_WorstErrorListSave(benchmark::State& benchState)
     DamagedViewer viewer;
     viewer.Check();
     for (auto _ : benchState) {
-        auto* save = viewer.windows.Viewer->findChild<QPushButton*>("btnSaveErrorsToFile");
+        auto* save = viewer.viewer.Find<QPushButton>("btnSaveErrorsToFile");
         save->show();
         save->click();
     }

@@ -123,14 +123,22 @@ void WritePatch(JsonWriter& json, const MemoryRecord& patch, bool numbered)
     json.EndObject();
 }
 
-void WriteRhythm(JsonWriter& json, std::string_view member, const std::vector<MemoryRecord>& keys)
+// An array of records of one table, each led by its number: a string
+// ("A11") for a timbre, a number for a rhythm key (its MIDI note) or a part.
+void WriteRecords(JsonWriter& json, std::string_view member, const std::vector<MemoryRecord>& records,
+                  std::string_view numberKey, bool numeric)
 {
     json.Key(member).BeginArray();
-    for (const MemoryRecord& key : keys) {
+    for (const MemoryRecord& record : records) {
         json.BeginObject();
-        json.Key("key").Number(std::stoi(key.number));
-        WriteFields(json, key, FieldPart::Whole);
-        WriteTail(json, key.bytes, OutOfRange(key));
+        json.Key(numberKey);
+        if (numeric) {
+            json.Number(std::stoi(record.number));
+        } else {
+            json.String(record.number);
+        }
+        WriteFields(json, record, FieldPart::Whole);
+        WriteTail(json, record.bytes, OutOfRange(record));
         json.EndObject();
     }
     json.EndArray();
@@ -196,18 +204,8 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
         for (const MemoryRecord& patch : *memory.patches) WritePatch(json, patch, true);
         json.EndArray();
     }
-    if (memory.timbres) {
-        json.Key("timbres").BeginArray();
-        for (const MemoryRecord& timbre : *memory.timbres) {
-            json.BeginObject();
-            json.Key("number").String(timbre.number);
-            WriteFields(json, timbre, FieldPart::Whole);
-            WriteTail(json, timbre.bytes, OutOfRange(timbre));
-            json.EndObject();
-        }
-        json.EndArray();
-    }
-    if (memory.rhythm) WriteRhythm(json, "rhythm", *memory.rhythm);
+    if (memory.timbres) WriteRecords(json, "timbres", *memory.timbres, "number", false);
+    if (memory.rhythm) WriteRecords(json, "rhythm", *memory.rhythm, "key", true);
     if (!memory.temporaryTones.empty()) {
         json.Key("temporaryTones").BeginArray();
         for (const TemporaryTone& tone : memory.temporaryTones) {
@@ -229,18 +227,8 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
         json.Key("temporaryPatch");
         WritePatch(json, *memory.temporaryPatch, false);
     }
-    if (!memory.temporaryTimbres.empty()) {
-        json.Key("temporaryTimbres").BeginArray();
-        for (const MemoryRecord& timbre : memory.temporaryTimbres) {
-            json.BeginObject();
-            json.Key("part").Number(std::stoi(timbre.number));
-            WriteFields(json, timbre, FieldPart::Whole);
-            WriteTail(json, timbre.bytes, OutOfRange(timbre));
-            json.EndObject();
-        }
-        json.EndArray();
-    }
-    if (memory.temporaryRhythm) WriteRhythm(json, "temporaryRhythm", *memory.temporaryRhythm);
+    if (!memory.temporaryTimbres.empty()) WriteRecords(json, "temporaryTimbres", memory.temporaryTimbres, "part", true);
+    if (memory.temporaryRhythm) WriteRecords(json, "temporaryRhythm", *memory.temporaryRhythm, "key", true);
     json.EndObject();
 }
 
