@@ -5,6 +5,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ShelfOutput.h"
 #include "io/Latin1.h"
+#include "memory/FileMemory.h"
 #include "sound/SysexBank.h"
 
 namespace {
@@ -14,7 +15,8 @@ struct InfoOptions {
     bool json = false;
 };
 
-void WriteIntegrity(JsonWriter& json, const std::string& path, const SysexIntegrity& integrity)
+void WriteIntegrity(JsonWriter& json, const std::string& path, const SysexIntegrity& integrity,
+                    const std::vector<TemporaryTone>& temporaryTones)
 {
     const auto count = [](std::size_t number) { return static_cast<std::int64_t>(number); };
     json.BeginObject()
@@ -38,7 +40,16 @@ void WriteIntegrity(JsonWriter& json, const std::string& path, const SysexIntegr
             .Key("size").Number(count(area.length))
             .EndObject();
     }
-    json.EndArray().Key("badChecksums").BeginArray();
+    json.EndArray();
+    // Only where there are some, so that the report of every other dump
+    // stays as it was.
+    if (!temporaryTones.empty()) {
+        json.Key("temporaryTones").BeginArray();
+        for (const TemporaryTone& tone : temporaryTones)
+            json.BeginObject().Key("part").Number(tone.part).Key("name").Latin1(tone.name).EndObject();
+        json.EndArray();
+    }
+    json.Key("badChecksums").BeginArray();
     for (const SysexChecksumFault& fault : integrity.badChecksums) {
         json.BeginObject()
             .Key("message").Number(count(fault.message))
@@ -77,22 +88,25 @@ public:
         }
         std::string message;
         std::optional<SysexBankRead> sysex;
-        if (TryLoadImage(path, SoundFileKind::SysExBank, message, &sysex) == nullptr) {
+        const FileImage* image = TryLoadImage(path, SoundFileKind::SysExBank, message, &sysex);
+        if (image == nullptr) {
             Problem(message);
             return;
         }
         const SysexBankRead& read = *sysex;
+        const std::vector<TemporaryTone> temporaryTones =
+            DecodeFileMemory(*image, SoundFileKind::SysExBank, &read).temporaryTones;
         if (json_) {
             // The name is printable UTF-8 whatever bytes it holds, so a
             // name that is not UTF-8 never stops the run.
             OutputBuffer out(session_.out);
             JsonWriter json(out, false);
-            WriteIntegrity(json, path, read.integrity);
+            WriteIntegrity(json, path, read.integrity, temporaryTones);
             out << '\n';
             return;
         }
         session_.out << PrintablePath(path) << '\n';
-        for (const std::string& line : IntegrityReportLines(read.integrity)) session_.out << "  " << line << '\n';
+        for (const std::string& line : DumpReportLines(*image, read)) session_.out << "  " << line << '\n';
     }
 
     int Code() const { return code_; }

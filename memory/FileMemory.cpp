@@ -221,3 +221,11 @@ FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const Sy
     }
     return memory;
 }
+
+std::vector<std::string> DumpReportLines(const FileImage& image, const SysexBankRead& read)
+{
+    std::vector<std::string> lines = IntegrityReportLines(read.integrity);
+    for (const TemporaryTone& tone : DecodeFileMemory(image, SoundFileKind::SysExBank, &read).temporaryTones)
+        lines.push_back("Temporary tone, part " + std::to_string(tone.part) + ": " + Latin1ToPrintableUtf8(tone.name));
+    return lines;
+}

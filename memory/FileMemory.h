@@ -96,3 +96,8 @@ MemoryRecord DecodeRecord(std::span<const FieldRow> rows, std::span<const std::u
                           const std::array<std::optional<std::string>, 64>& toneNames);
 
 FileMemory DecodeFileMemory(const FileImage& image, SoundFileKind kind, const SysexBankRead* sysex);
+
+// The report of how a SysEx dump was read (IntegrityReportLines), then one
+// line for each temporary tone it holds, "Temporary tone, part P: NAME":
+// whether the dump opens on them or holds tone memory beside them. UTF-8.
+std::vector<std::string> DumpReportLines(const FileImage& image, const SysexBankRead& read);

@@ -8,6 +8,7 @@
 
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
+#include "memory/FileMemory.h"
 #include "lists/SoundList.h"
 #include "io/FileRead.h"
 #include "sound/FileToOpen.h"
@@ -149,7 +150,7 @@ std::string WebViewer::CheckCaption() const { return std::string(KindData(kind_)
 
 std::vector<std::string> WebViewer::SysexReport() const
 {
-    return sysex_ ? IntegrityReportLines(sysex_->integrity) : std::vector<std::string>();
+    return sysex_ ? DumpReportLines(image_, *sysex_) : std::vector<std::string>();
 }
 
 ToneInputs WebViewer::Inputs() const { return {kind_, KindData(kind_).dataOffset, tone_, partial_}; }

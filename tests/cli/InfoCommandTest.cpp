@@ -120,3 +120,26 @@ TEST(InfoCommand, AHeaderCutShortIsAFaultAndEscapesCarryWholeMessagesOrCountAsSk
     EXPECT_EQ(out[7], "  1 data-set message; skipped: 0 other messages, 3 bytes outside messages");
     EXPECT_EQ(out[8], "  Patch memory: 0 patches; tone memory: 1 tone");
 }
+
+// A dump with tone memory and a tone in a part's temporary area shows tone
+// memory, and info names the temporary tone beside it.
+TEST(InfoCommand, ListsTheTemporaryTonesADumpHolds)
+{
+    TempDir dir;
+    std::vector<std::uint8_t> bytes = CompleteDump(BankMemory());
+    const std::vector<std::uint8_t> temporary =
+        SysexDump().DataSet(ToneTemporaryAddress(3), std::span(ToneBytes().Name("Part Three").Bytes()).first(246)).Bytes();
+    bytes.insert(bytes.end(), temporary.begin(), temporary.end());
+    const std::string file = dir.Write("both.syx", bytes);
+
+    const std::vector<std::string> out = LinesOf(RunTool({"info", file}).out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "  Temporary tone, part 3: Part Three");
+    EXPECT_NE(std::find(out.begin(), out.end(), "  Patch memory: 128 patches; tone memory: 64 tones"), out.end());
+
+    const Json json = Json::parse(RunTool({"info", "--json", file}).out);
+    EXPECT_EQ(json["temporaryTones"], Json::parse(R"([{"part":3,"name":"Part Three"}])"));
+    // A dump without temporary tones reports as before.
+    EXPECT_FALSE(Json::parse(RunTool({"info", "--json", dir.Write("plain.syx", CompleteDump(BankMemory()))}).out)
+                     .contains("temporaryTones"));
+}
