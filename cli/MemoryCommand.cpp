@@ -91,22 +91,6 @@ std::vector<std::string> OutOfRange(const MemoryRecord& record)
     return names;
 }
 
-void WriteRecord(JsonWriter& json, const MemoryRecord& record, bool halves, std::vector<std::string> outOfRange)
-{
-    json.BeginObject();
-    WriteFields(json, record, FieldPart::Whole);
-    if (halves) {
-        json.Key("lower").BeginObject();
-        WriteFields(json, record, FieldPart::Lower);
-        json.EndObject();
-        json.Key("upper").BeginObject();
-        WriteFields(json, record, FieldPart::Upper);
-        json.EndObject();
-    }
-    WriteTail(json, record.bytes, outOfRange);
-    json.EndObject();
-}
-
 // A patch of memory has its number; the one temporary patch has none.
 void WritePatch(JsonWriter& json, const MemoryRecord& patch, bool numbered)
 {
@@ -220,8 +204,10 @@ void WriteMemoryObject(JsonWriter& json, std::string_view file, const FileMemory
     if (memory.system) {
         std::vector<std::string> outOfRange = OutOfRange(*memory.system);
         if (memory.partialReserveOver) outOfRange.emplace_back("partialReserve");
-        json.Key("system");
-        WriteRecord(json, *memory.system, false, outOfRange);
+        json.Key("system").BeginObject();
+        WriteFields(json, *memory.system, FieldPart::Whole);
+        WriteTail(json, memory.system->bytes, outOfRange);
+        json.EndObject();
     }
     if (memory.temporaryPatch) {
         json.Key("temporaryPatch");
