@@ -100,6 +100,21 @@ public:
         return folders;
     }
 
+    // The folders of Folders(files) and, beside them, byte-for-byte copies
+    // under other names: every tone has a copy. Naming the same folders twice
+    // would not do, since the tool reads a file given twice only once.
+    std::vector<std::string> FoldersWithCopies(int files) const
+    {
+        std::vector<std::string> folders = Folders(files);
+        const std::size_t originals = folders.size();
+        for (std::size_t i = 0; i < originals; ++i) {
+            const fs::path copy = folders[i] + "-copy";
+            if (!fs::exists(copy)) fs::copy(folders[i], copy, fs::copy_options::recursive);
+            folders.push_back(copy.string());
+        }
+        return folders;
+    }
+
     const TempDir& Dir() const { return dir_; }
 
 private:
@@ -251,10 +266,8 @@ const std::vector<OutputCase>& OutputCases()
         std::vector<std::string> banks = shelf.Folders(5000);
         std::vector<std::string> findAll{"find", "*"};
         findAll.insert(findAll.end(), banks.begin(), banks.end());
-        // 2,000 banks given twice: every tone a copy, about 20 MB.
-        const std::vector<std::string> once = shelf.Folders(2000);
-        std::vector<std::string> twice = once;
-        twice.insert(twice.end(), once.begin(), once.end());
+        // 2,000 banks and a copy of each: every tone a copy, about 20 MB.
+        const std::vector<std::string> twice = shelf.FoldersWithCopies(2000);
         std::vector<std::string> dupes{"dupes"};
         dupes.insert(dupes.end(), twice.begin(), twice.end());
         std::vector<std::string> dupesJson = dupes;
@@ -363,8 +376,8 @@ BENCHMARK(BM_OutputPath)->Apply(OutputArgs)->Iterations(9)->UseManualTime()->Uni
 
 // ---- dupes' output path alone: the groups of a compared index turned into
 // lines and written to a file, against one write of the very bytes into the
-// same kind of sink. Every tone of the shelf above given twice is a copy,
-// so its whole run reads each bank twice (once to find candidates, once to
+// same kind of sink. Every tone of the shelf above with its copies has a
+// copy, so its whole run reads each bank twice (once to find candidates, once to
 // compare their bytes) and sorts 256,000 fingerprints; neither is output,
 // and here both are done once, before the turns. ----
 
@@ -372,9 +385,7 @@ void BM_DupesOutputInProcess(benchmark::State& state)
 {
     const bool json = state.range(0) != 0;
     state.SetLabel(json ? "dupes --json" : "dupes");
-    std::vector<std::string> paths = Shelf::Get().Folders(2000);
-    const std::vector<std::string> once = paths;
-    paths.insert(paths.end(), once.begin(), once.end());
+    const std::vector<std::string> paths = Shelf::Get().FoldersWithCopies(2000);
 
     ShelfFiles files;
     DupeIndex index;
