@@ -13,6 +13,7 @@
 #include "sound/FileToOpen.h"
 #include "io/FileWrite.h"
 #include "io/Latin1.h"
+#include "memory/FileMemory.h"
 #include "sound/SoundFileLoad.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/EnvelopeSvg.h"
@@ -83,6 +84,8 @@ const WebPageTexts& PageTexts()
         .downloadList = "Download",
         .downloadErrors = "Save Errors To File",
         .sysexSection = "SysEx file",
+        .memorySection = "Memory",
+        .memoryToneHint = "Double-click to show tone ",
     };
     return texts;
 }
@@ -317,4 +320,10 @@ std::string WebViewer::CheckFileBytes() const
     std::string body;
     AppendErrorFileBody(body, check_);
     return ListFileBytes(ErrorListHeader(name_), body);
+}
+
+std::vector<MemoryTab> WebViewer::MemoryTabs() const
+{
+    if (!HasFile()) return {};
+    return ::MemoryTabs(DecodeFileMemory(image_, kind_, sysex_ ? &*sysex_ : nullptr));
 }
