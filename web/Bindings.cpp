@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Version.h"
+#include "memory/MemoryView.h"
 #include "viewer/PanelLayout.h"
 #include "viewer/ToneView.h"
 #include "web/WebViewer.h"
@@ -81,6 +82,8 @@ val PageTextsObject()
     o.set("downloadList", std::string(t.downloadList));
     o.set("downloadErrors", std::string(t.downloadErrors));
     o.set("sysexSection", std::string(t.sysexSection));
+    o.set("memorySection", std::string(t.memorySection));
+    o.set("memoryToneHint", std::string(t.memoryToneHint));
 
     val grid = val::array();
     for (const auto& row : ParameterGrid()) {
@@ -174,6 +177,42 @@ val CheckObject()
     return o;
 }
 
+val MemoryTableObject(const MemoryTable& table)
+{
+    val o = val::object();
+    o.set("name", table.name);
+    o.set("heading", table.heading);
+    o.set("captions", Array(table.captions));
+    val rows = val::array();
+    for (const std::vector<MemoryCell>& row : table.rows) {
+        val cells = val::array();
+        for (const MemoryCell& cell : row) {
+            val c = val::object();
+            c.set("text", cell.text);
+            c.set("red", cell.red);
+            c.set("tone", cell.tone ? val(*cell.tone) : val::null());
+            cells.call<void>("push", c);
+        }
+        rows.call<void>("push", cells);
+    }
+    o.set("rows", rows);
+    return o;
+}
+
+val MemoryObject()
+{
+    val tabs = val::array();
+    for (const MemoryTab& tab : Viewer().MemoryTabs()) {
+        val t = val::object();
+        t.set("title", tab.title);
+        val tables = val::array();
+        for (const MemoryTable& table : tab.tables) tables.call<void>("push", MemoryTableObject(table));
+        t.set("tables", tables);
+        tabs.call<void>("push", t);
+    }
+    return tabs;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tonalyx)
@@ -193,4 +232,5 @@ EMSCRIPTEN_BINDINGS(tonalyx)
         return Array(Viewer().CheckLines(static_cast<std::int64_t>(first), static_cast<std::int64_t>(count)));
     });
     emscripten::function("checkFileBytes", +[] { return Bytes(Viewer().CheckFileBytes()); });
+    emscripten::function("memory", &MemoryObject);
 }

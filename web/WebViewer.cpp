@@ -14,6 +14,7 @@
 #include "sound/FileToOpen.h"
 #include "io/FileWrite.h"
 #include "io/Latin1.h"
+#include "memory/FileMemory.h"
 #include "sound/SoundFileLoad.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/EnvelopeSvg.h"
@@ -84,6 +85,8 @@ const WebPageTexts& PageTexts()
         .downloadList = "Download",
         .downloadErrors = "Save Errors To File",
         .sysexSection = "SysEx file",
+        .memorySection = "Memory",
+        .memoryToneHint = "Double-click to show tone ",
     };
     return texts;
 }
@@ -318,4 +321,10 @@ std::string WebViewer::CheckFileBytes() const
     std::string body;
     AppendErrorFileBody(body, check_);
     return ListFileBytes(ErrorListHeader(name_), body);
+}
+
+std::vector<MemoryTab> WebViewer::MemoryTabs() const
+{
+    if (!HasFile()) return {};
+    return ::MemoryTabs(DecodeFileMemory(image_, kind_, sysex_ ? &*sysex_ : nullptr));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/ErrorCheck.h"
+#include "memory/MemoryView.h"
 #include "sound/FileImage.h"
 #include "sound/SoundFileKind.h"
 #include "sound/SysexBank.h"
@@ -49,6 +50,8 @@ struct WebPageTexts {
     std::string_view downloadList;
     std::string_view downloadErrors;
     std::string_view sysexSection;
+    std::string_view memorySection;
+    std::string_view memoryToneHint;  // followed by the tone's number
 };
 const WebPageTexts& PageTexts();
 
@@ -137,6 +140,11 @@ public:
     std::vector<std::string> CheckLines(std::int64_t first, std::int64_t count) const;
     // The error file of the last check, byte for byte.
     std::string CheckFileBytes() const;
+
+    // The memory tabs of the open file, decoded from the read the tones on
+    // display come from, so that a tone a cell names is the one the viewer
+    // shows; none for a file that holds no memory.
+    std::vector<MemoryTab> MemoryTabs() const;
 
 private:
     ToneInputs Inputs() const;

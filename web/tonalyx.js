@@ -130,7 +130,8 @@
       }
     });
     document.addEventListener('keydown', (event) => {
-      if ($('viewer').hidden || event.target === calculatorNumber) return;
+      // Inside the memory tables the page keys scroll the table, as they do in the desktop's Memory window.
+      if ($('viewer').hidden || event.target === calculatorNumber || $('memory').contains(event.target)) return;
       if (event.key === 'PageUp') minus.click();
       else if (event.key === 'PageDown') plus.click();
       else return;
@@ -190,6 +191,90 @@
       timings.check = performance.now() - started;
     });
 
+    // ---- the memory tabs ----
+    // The patch tab alone is 128 rows of 22 cells: a tab's tables are built when it is first chosen.
+    const memoryTabs = $('memoryTabs');
+    const memoryPanels = $('memoryPanels');
+    let memory = [];
+    $('memoryTitle').textContent = texts.memorySection;
+
+    function memoryTable(shown) {
+      const table = make('table', { id: shown.name });
+      const head = table.createTHead().insertRow();
+      for (const caption of shown.captions) head.append(make('th', { scope: 'col' }, caption));
+      const body = table.createTBody();
+      for (const row of shown.rows) {
+        const line = body.insertRow();
+        for (const cell of row) {
+          const element = make('td', {}, cell.text);
+          if (cell.red) element.classList.add('red');
+          if (cell.tone !== null) {
+            element.classList.add('tone');
+            element.tabIndex = 0;
+            element.dataset.tone = cell.tone;
+            element.title = texts.memoryToneHint + cell.tone;
+          }
+          line.append(element);
+        }
+      }
+      return table;
+    }
+    function chooseMemoryTab(index, focus) {
+      [...memoryTabs.children].forEach((tab, k) => {
+        tab.setAttribute('aria-selected', String(k === index));
+        tab.tabIndex = k === index ? 0 : -1;
+        memoryPanels.children[k].hidden = k !== index;
+      });
+      const panel = memoryPanels.children[index];
+      if (!panel.childElementCount) {
+        for (const shown of memory[index].tables) {
+          if (shown.heading) panel.append(make('h4', {}, shown.heading));
+          panel.append(memoryTable(shown));
+        }
+      }
+      if (focus) memoryTabs.children[index].focus();
+    }
+    function showMemory() {
+      memory = core.memory();
+      memoryTabs.replaceChildren();
+      memoryPanels.replaceChildren();
+      $('memory').hidden = memory.length === 0;
+      memory.forEach((tab, k) => {
+        const button = make('button', { id: 'memoryTab' + k, type: 'button' }, tab.title);
+        button.setAttribute('role', 'tab');
+        button.setAttribute('aria-controls', 'memoryPanel' + k);
+        button.addEventListener('click', () => chooseMemoryTab(k, false));
+        const panel = make('div', { id: 'memoryPanel' + k, tabIndex: 0 });
+        panel.setAttribute('role', 'tabpanel');
+        panel.setAttribute('aria-labelledby', button.id);
+        memoryTabs.append(button);
+        memoryPanels.append(panel);
+      });
+      if (memory.length) chooseMemoryTab(0, false);
+    }
+    // The arrow keys, Home and End move between the tabs; Tab goes on into the chosen one.
+    memoryTabs.addEventListener('keydown', (event) => {
+      const tabs = [...memoryTabs.children];
+      const at = tabs.indexOf(event.target);
+      const to = { ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: tabs.length - 1 }[event.key];
+      if (at < 0 || to === undefined) return;
+      event.preventDefault();
+      chooseMemoryTab((to + tabs.length) % tabs.length, true);
+    });
+    // A tone a cell names comes into the viewer as if its number were typed, as the desktop shows it.
+    function showToneOf(event) {
+      const cell = event.target.closest('td.tone');
+      if (!cell) return;
+      event.preventDefault();
+      toneNumber.value = cell.dataset.tone;
+      step(core.typeTone(toneNumber.value));
+      $('tonePanel').scrollIntoView({ block: 'nearest' });
+    }
+    memoryPanels.addEventListener('dblclick', showToneOf);
+    memoryPanels.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') showToneOf(event);
+    });
+
     // ---- opening a file ----
     function open(file) {
       const started = performance.now();
@@ -211,6 +296,7 @@
         checkButton.textContent = opened.checkCaption;
         $('sysex').hidden = opened.sysexReport.length === 0;
         $('sysexReport').textContent = opened.sysexReport.join('\n');
+        showMemory();
         calculatorNumber.value = '';
         startAddress.textContent = '';
         toneNumber.value = '1';

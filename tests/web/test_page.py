@@ -18,6 +18,7 @@ import urllib.parse
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -26,6 +27,13 @@ PAGE_DIR, CLI, DEMO_DIR = (os.path.abspath(p) for p in sys.argv[1:4]) if len(sys
 DEMO_FILES = ["demo.lib", "demo.snd", "demo.d10", "demo.syx"]
 BANKS = ["demo.snd", "demo.d10", "demo.syx"]
 WAIT = 30  # seconds; the machine may be busy with other builds
+# The memory tables' columns as members of the tool's JSON, in the order the tables show them.
+PATCH_KEYS = ["number", "name", "keyMode", "splitPoint", "lower.tone", "lower.toneName", "upper.tone",
+              "upper.toneName", "balance", "level", "lower.keyShift", "upper.keyShift", "lower.fineTune",
+              "upper.fineTune", "lower.benderRange", "upper.benderRange", "lower.assignMode", "upper.assignMode",
+              "lower.reverb", "upper.reverb", "reverbType", "reverbTime", "reverbLevel"]
+TIMBRE_KEYS = ["number", "tone", "toneName", "keyShift", "fineTune", "benderRange", "assignMode", "reverb"]
+TEMPORARY_TIMBRE_KEYS = ["part"] + TIMBRE_KEYS[1:] + ["outputLevel", "pan"]
 
 
 def tool(*args, cwd):
@@ -233,6 +241,132 @@ class PageTest(unittest.TestCase):
         run = tool("info", "demo.syx", cwd=self.work)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(report, [line.removeprefix("  ") for line in run.stdout.decode().rstrip("\n").split("\n")[1:]])
+
+    def memory_tabs(self):
+        """The memory tabs' titles, or None while the memory section is hidden."""
+        if not self.driver.find_element(By.ID, "memory").is_displayed():
+            return None
+        return [tab.text for tab in self.driver.find_elements(By.CSS_SELECTOR, "#memoryTabs [role=tab]")]
+
+    def memory_table(self, tab, table_id):
+        """With `tab` chosen, one of its tables: its captions and rows of (text, red, tone)."""
+        self.driver.find_element(By.XPATH, "//*[@id='memoryTabs']/*[@role='tab'][.='%s']" % tab).click()
+        return self.driver.execute_script("""
+            const table = document.getElementById(arguments[0]);
+            const cell = (c) => [c.textContent, c.classList.contains('red'),
+                                 c.dataset.tone ? Number(c.dataset.tone) : null];
+            return {captions: [...table.tHead.rows[0].cells].map((c) => c.textContent),
+                    rows: [...table.tBodies[0].rows].map((r) => [...r.cells].map(cell))};""", table_id)
+
+    def assert_records(self, table, records, keys):
+        """Each row's texts and red cells against the tool's records, column by column."""
+        self.assertEqual(len(table["captions"]), len(keys))
+        self.assertEqual(len(table["rows"]), len(records))
+        for row, record in zip(table["rows"], records):
+            expected, shown = [], []
+            for (text, red, _), key in zip(row, keys):
+                value = record
+                for member in key.split("."):
+                    value = value[member]
+                # Numbers go out as numbers ("+5" shows 5); a missing tone name as null.
+                shown.append((int(text) if isinstance(value, int) else text, red))
+                expected.append(("" if value is None else value, key in record["outOfRange"]))
+            self.assertEqual(shown, expected, record.get("number", record.get("part")))
+
+    def test_memory_tables_match_the_tool(self):
+        for name, titles in [("demo.syx", ["Timbres", "System", "Temporary"]), ("demo.snd", ["Patches"])]:
+            with self.subTest(file=name):
+                self.open_demo(name)
+                self.assertEqual(self.memory_tabs(), titles)
+                run = tool("memory", name, "--json", cwd=self.work)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                memory = json.loads(run.stdout)
+                if name == "demo.snd":
+                    patches = self.memory_table("Patches", "tblPatches")
+                    self.assert_records(patches, memory["patches"], PATCH_KEYS)
+                    run = tool("patches", name, "--detail", cwd=self.work)
+                    detail = [line.split("\t") for line in run.stdout.decode().rstrip("\n").split("\n")]
+                    shown = [[text for text, _, _ in row[:10]] for row in patches["rows"]]
+                    for row in shown:
+                        row[1] = row[1].rstrip(" ")
+                    self.assertEqual(shown, detail)
+                    continue
+                timbres = self.memory_table("Timbres", "tblTimbres")
+                self.assert_records(timbres, memory["timbres"], TIMBRE_KEYS)
+                red = self.driver.find_element(By.CSS_SELECTOR, "#tblTimbres td.red")
+                self.assertEqual(red.value_of_css_property("color"), "rgba(255, 0, 0, 1)")
+                system = self.memory_table("System", "tblSystem")
+                out = memory["system"]["outOfRange"]
+                values = {k: v for k, v in memory["system"].items() if k not in ("bytes", "outOfRange")}
+                self.assertEqual(len(system["rows"]), len(values))
+                for (_, (text, red, _)), (key, value) in zip(system["rows"], values.items()):
+                    self.assertEqual(int(text) if isinstance(value, int) else text, value, key)
+                    # The partial reserve is red as a whole when together it asks for too many partials.
+                    self.assertEqual(red, key in out or key.startswith("partialReserve") and "partialReserve" in out)
+                self.assert_records(self.memory_table("Temporary", "tblTemporaryTimbres"),
+                                    memory["temporaryTimbres"], TEMPORARY_TIMBRE_KEYS)
+                tones = self.memory_table("Temporary", "tblTemporary")
+                self.assertEqual([[cell[:2] for cell in row] for row in tones["rows"]],
+                                 [[[str(t["part"]), False], [t["name"], bool(t["outOfRange"])],
+                                   [", ".join(t["outOfRange"]), bool(t["outOfRange"])]]
+                                  for t in memory["temporaryTones"]])
+
+    def test_a_tone_cell_shows_its_tone_in_the_viewer(self):
+        self.open_demo("demo.syx")
+        self.memory_table("Timbres", "tblTimbres")
+        cells = self.driver.find_elements(By.CSS_SELECTOR, "#tblTimbres td.tone")
+        self.assertTrue(cells, "demo.syx has no timbre naming one of its tones")
+        number = self.driver.find_element(By.ID, "PNum")
+        # One cell by a double-click, then one naming another tone by the keyboard.
+        by_mouse = cells[0]
+        by_keys = next(c for c in cells if c.get_attribute("data-tone") != by_mouse.get_attribute("data-tone"))
+        for cell, press in [(by_mouse, lambda c: ActionChains(self.driver).double_click(c).perform()),
+                            (by_keys, lambda c: (self.driver.execute_script("arguments[0].focus()", c),
+                                                 c.send_keys(Keys.ENTER)))]:
+            tone = cell.get_attribute("data-tone")
+            press(cell)
+            self.assertEqual(number.get_attribute("value"), tone)
+            run = tool("tone", "demo.syx", tone, "--json", cwd=self.work)
+            name = json.loads(run.stdout)["fields"]["TName"]["text"]
+            self.assertEqual(self.browser.fields()["TName"]["text"], name)
+            row = cell.find_element(By.XPATH, "..").find_elements(By.TAG_NAME, "td")
+            self.assertIn(name.rstrip(" "), [td.get_attribute("textContent").rstrip(" ") for td in row])
+        # A cell naming no tone leaves the viewer where it is.
+        plain = self.driver.find_element(By.CSS_SELECTOR, "#tblTimbres td:not(.tone)")
+        ActionChains(self.driver).double_click(plain).perform()
+        self.assertEqual(number.get_attribute("value"), by_keys.get_attribute("data-tone"))
+
+    def test_memory_tabs_follow_the_keyboard_and_the_open_file(self):
+        self.open_demo("demo.syx")
+        tabs = self.driver.find_elements(By.CSS_SELECTOR, "#memoryTabs [role=tab]")
+        panels = self.driver.find_elements(By.CSS_SELECTOR, "#memoryPanels [role=tabpanel]")
+
+        def chosen():
+            active = self.driver.switch_to.active_element
+            selected = [t.get_attribute("aria-selected") == "true" for t in tabs]
+            self.assertEqual(selected.count(True), 1)
+            at = selected.index(True)
+            self.assertEqual([p.is_displayed() for p in panels], [k == at for k in range(len(panels))])
+            self.assertEqual(tabs[at].get_attribute("tabindex"), "0")
+            self.assertEqual(panels[at].get_attribute("aria-labelledby"), tabs[at].get_attribute("id"))
+            return at, active == tabs[at]
+
+        self.assertEqual(chosen(), (0, False))
+        self.driver.execute_script("arguments[0].focus()", tabs[0])
+        for key, expected in [(Keys.ARROW_RIGHT, 1), (Keys.END, 2), (Keys.ARROW_RIGHT, 0), (Keys.ARROW_LEFT, 2),
+                              (Keys.HOME, 0)]:
+            self.driver.switch_to.active_element.send_keys(key)
+            self.assertEqual(chosen(), (expected, True), key)
+        self.assertTrue(panels[2].find_elements(By.ID, "tblTemporaryTimbres"))
+        # Inside the tables the page keys scroll; they step no tone.
+        tone = self.driver.find_element(By.ID, "PNum").get_attribute("value")
+        panels[0].send_keys(Keys.PAGE_DOWN)
+        self.assertEqual(self.driver.find_element(By.ID, "PNum").get_attribute("value"), tone)
+        self.open_demo("demo.lib")
+        self.assertIsNone(self.memory_tabs())
+        self.open_demo("demo.snd")
+        self.assertEqual(self.memory_tabs(), ["Patches"])
+        self.assertFalse(self.driver.find_elements(By.ID, "tblTimbres"))
 
     def test_zz_no_request_leaves_the_page_folder(self):
         # Named to run last, after every other test has clicked through the page.
