@@ -40,7 +40,8 @@ QTableWidget* MakeTable(const MemoryTable& shown)
             if (cell.red) item->setForeground(WindowColor::Red);
             if (cell.tone) {
                 item->setData(kToneRole, *cell.tone);
-                item->setToolTip(QStringLiteral("Double-click to show tone %1").arg(*cell.tone));
+                item->setToolTip(QString::fromUtf8(kShowToneHint.data(), qsizetype(kShowToneHint.size())) +
+                                 QString::number(*cell.tone));
             }
             table->setItem(r, c, item);
         }

@@ -7,10 +7,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "memory/FileMemory.h"
+
+// Before a cell's tone number, where pointing at a cell that carries one tells
+// what a double-click does.
+inline constexpr std::string_view kShowToneHint = "Double-click to show tone ";
 
 struct MemoryCell {
     MemoryCell(std::string shown, bool outOfRange = false) : text(std::move(shown)), red(outOfRange) {}

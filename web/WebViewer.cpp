@@ -8,13 +8,13 @@
 
 #include "lists/ListFile.h"
 #include "lists/PatchList.h"
-#include "memory/FileMemory.h"
 #include "lists/SoundList.h"
 #include "io/FileRead.h"
 #include "sound/FileToOpen.h"
 #include "io/FileWrite.h"
 #include "io/Latin1.h"
 #include "memory/FileMemory.h"
+#include "memory/MemoryView.h"
 #include "sound/SoundFileLoad.h"
 #include "sound/ToneParameterTable.h"
 #include "viewer/EnvelopeSvg.h"
@@ -86,7 +86,7 @@ const WebPageTexts& PageTexts()
         .downloadErrors = "Save Errors To File",
         .sysexSection = "SysEx file",
         .memorySection = "Memory",
-        .memoryToneHint = "Double-click to show tone ",
+        .memoryToneHint = kShowToneHint,
     };
     return texts;
 }
