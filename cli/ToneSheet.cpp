@@ -66,7 +66,7 @@ std::string TrimTrailingBlanks(std::string text)
 }
 
 SheetSection HeaderSection(const ToneView& view, const ToneInputs& inputs, std::string_view fileName,
-                           std::optional<std::int64_t> place)
+                           std::optional<std::int64_t> place, std::int64_t toneCount)
 {
     const SoundFileKindData& kind = KindData(inputs.kind);
     SheetSection header;
@@ -74,7 +74,7 @@ SheetSection HeaderSection(const ToneView& view, const ToneInputs& inputs, std::
     header.rows.push_back(
         {"Kind", std::string(kind.name) + " (kind " + std::to_string(static_cast<int>(kind.kind)) + ")", std::nullopt});
     header.rows.push_back(
-        {"Tone", std::to_string(inputs.toneNumber) + " of " + std::to_string(kind.toneCount), std::nullopt});
+        {"Tone", std::to_string(inputs.toneNumber) + " of " + std::to_string(toneCount), std::nullopt});
     header.rows.push_back(
         {"Partial", std::to_string(inputs.partialIndex + 1) + " of " + std::to_string(kPartialCount), std::nullopt});
     header.rows.push_back({"Address", place ? AddressText(*place) : kToneNotHeldText, std::nullopt});
@@ -206,9 +206,10 @@ std::string FormatToneJson(const ToneView& view, const ToneInputs& inputs, std::
 }
 
 std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color,
-                            std::optional<std::int64_t> place)
+                            std::optional<std::int64_t> place, std::optional<std::int64_t> toneCount)
 {
-    std::vector<SheetSection> sections{HeaderSection(view, inputs, fileName, place)};
+    std::vector<SheetSection> sections{
+        HeaderSection(view, inputs, fileName, place, toneCount.value_or(KindData(inputs.kind).toneCount))};
     if (!place) return RenderSections(sections, color);
     if (view.emptySlot) {
         std::string out = RenderSections(sections, color);

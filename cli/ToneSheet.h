@@ -32,5 +32,7 @@ void WriteToneFields(JsonWriter& json, const ToneView& view);
 // The readable sheet: a header naming the file, kind, tone, partial and
 // address, then one caption and value per line in two columns. Values out of
 // range carry a text mark, and are red as well when `color` is set.
+// `toneCount` is the tones the file holds where that is not the kind's
+// count: a dump of temporary tones holds k of them.
 std::string FormatToneSheet(const ToneView& view, const ToneInputs& inputs, std::string_view fileName, bool color,
-                            std::optional<std::int64_t> place);
+                            std::optional<std::int64_t> place, std::optional<std::int64_t> toneCount = std::nullopt);

@@ -183,3 +183,22 @@ TEST(MemoryCommand, SinglePatchDumpGivesItsTemporaryPatchTimbresAndRhythm)
     const CliResult sounds = RunTool({"sounds", file});
     EXPECT_NE(sounds.out.find("Temp Pno"), std::string::npos) << sounds.out;
 }
+
+// Two temporary tones are the dump's tones 1 and 2 for the tool as for the viewer.
+TEST(MemoryCommand, ToneOfATemporaryToneDumpCountsItsTones)
+{
+    TempDir dir;
+    SysexDump dump;
+    dump.DataSet(ToneTemporaryAddress(2), std::span(ToneBytes().Name("Second    ").Bytes()).first(246));
+    dump.DataSet(ToneTemporaryAddress(5), std::span(ToneBytes().Name("Fifth     ").Bytes()).first(246));
+    const std::string file = dir.Write("two.syx", dump.Bytes());
+    const CliResult second = RunTool({"tone", file, "2"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("Tone                       2 of 2\n"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Fifth"), std::string::npos);
+    const CliResult third = RunTool({"tone", file, "3"});
+    EXPECT_EQ(third.code, 2);
+    EXPECT_EQ(third.out, "");
+    EXPECT_NE(third.err.find("tone number 3 is out of range: the dump holds temporary tones 1 to 2"), std::string::npos)
+        << third.err;
+}
