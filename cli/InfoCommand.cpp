@@ -94,14 +94,13 @@ public:
             return;
         }
         const SysexBankRead& read = *sysex;
-        const std::vector<TemporaryTone> temporaryTones =
-            DecodeFileMemory(*image, SoundFileKind::SysExBank, &read).temporaryTones;
         if (json_) {
             // The name is printable UTF-8 whatever bytes it holds, so a
             // name that is not UTF-8 never stops the run.
             OutputBuffer out(session_.out);
             JsonWriter json(out, false);
-            WriteIntegrity(json, path, read.integrity, temporaryTones);
+            WriteIntegrity(json, path, read.integrity,
+                           DecodeFileMemory(*image, SoundFileKind::SysExBank, &read).temporaryTones);
             out << '\n';
             return;
         }

@@ -38,17 +38,18 @@ int RunTone(const Session& session, const GlobalOptions& global, const ToneOptio
     std::optional<SysexBankRead> sysex;
     const FileImage& image = LoadImage(options.file, inputs.kind, &sysex);
     const SysexBankRead* read = sysex ? &*sysex : nullptr;
-    // A dump of k temporary tones holds tones 1 to k, as the viewer steps through them.
-    const std::optional<std::int64_t> temporaryTones =
-        read != nullptr && read->integrity.temporaryTones > 0 ? HighestToneNumber(inputs.kind, read) : std::nullopt;
-    if (temporaryTones && inputs.toneNumber > *temporaryTones)
+    // The number was held to the kind's count as it was read; only a dump of
+    // k temporary tones, which holds tones 1 to k as the viewer steps through
+    // them, holds fewer.
+    const std::int64_t held = HighestToneNumber(inputs.kind, read).value_or(KindData(inputs.kind).toneCount);
+    if (inputs.toneNumber > held)
         StopForUsage("tone number " + options.tone + " is out of range: the dump holds temporary tones 1 to " +
-                     std::to_string(*temporaryTones));
+                     std::to_string(held));
     const auto place = TonePlaceInFile(inputs.kind, inputs.dataOffset, inputs.toneNumber, read);
 
     const ToneView view = BuildToneView(image, inputs, vocabulary);
     session.out << (options.json ? FormatToneJson(view, inputs, place)
-                                 : FormatToneSheet(view, inputs, options.file, session.color, place, temporaryTones));
+                                 : FormatToneSheet(view, inputs, options.file, session.color, place, held));
     return kExitDone;
 }
 

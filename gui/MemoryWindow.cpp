@@ -73,7 +73,7 @@ void FitHeight(QTableWidget* table)
 {
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
-    if (table->horizontalScrollBar()) height += table->horizontalScrollBar()->sizeHint().height();
+    height += table->horizontalScrollBar()->sizeHint().height();
     table->setMaximumHeight(height);
 }
 

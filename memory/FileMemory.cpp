@@ -1,6 +1,7 @@
 #include "memory/FileMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "lists/PatchList.h"
 #include "io/Latin1.h"
@@ -25,7 +26,11 @@ struct HeldArea {
             held[at - place.start] = 1;
         }
     }
-    bool Any() const { return std::find(held.begin(), held.end(), 1) != held.end(); }
+    bool Any(std::size_t from = 0, std::size_t count = SIZE_MAX) const
+    {
+        const auto end = held.begin() + static_cast<std::ptrdiff_t>(std::min(from + count, held.size()));
+        return std::find(held.begin() + static_cast<std::ptrdiff_t>(from), end, 1) != end;
+    }
     bool Whole(std::size_t from, std::size_t count) const
     {
         return std::find(held.begin() + static_cast<std::ptrdiff_t>(from),
@@ -97,10 +102,11 @@ MemoryAreas FindMemoryAreas(const FileImage& image, SoundFileKind kind, const Sy
     }
     const HeldArea& timbres = held[4];
     for (int part = 1; part <= kTemporaryParts; ++part) {
-        const auto from = static_cast<std::ptrdiff_t>((part - 1) * kTimbreTemporaryStep);
-        const auto to = from + static_cast<std::ptrdiff_t>(kTimbreTemporaryStep);
-        if (std::find(timbres.held.begin() + from, timbres.held.begin() + to, 1) == timbres.held.begin() + to) continue;
-        areas.temporaryTimbres.emplace_back(part, std::vector<std::uint8_t>(timbres.bytes.begin() + from, timbres.bytes.begin() + to));
+        const auto from = static_cast<std::size_t>(part - 1) * kTimbreTemporaryStep;
+        if (!timbres.Any(from, kTimbreTemporaryStep)) continue;
+        const auto first = timbres.bytes.begin() + static_cast<std::ptrdiff_t>(from);
+        areas.temporaryTimbres.emplace_back(
+            part, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(kTimbreTemporaryStep)));
     }
     if (held[5].Any()) areas.temporaryPatch = held[5].bytes;
     if (held[6].Any()) areas.temporaryRhythm = held[6].bytes;

@@ -40,12 +40,6 @@ std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind)
 
 std::string_view ToneLimitMessage(SoundFileKind kind) { return KindData(kind).toneLimitMessage; }
 
-std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber)
-{
-    const auto highest = HighestToneNumber(kind);
-    return highest && toneNumber < *highest ? toneNumber + 1 : toneNumber;
-}
-
 namespace {
 
 int TemporaryTonesRead(SoundFileKind kind, const SysexBankRead* sysex)

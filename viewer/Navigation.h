@@ -28,10 +28,9 @@ std::string_view ToneLimitMessage(SoundFileKind kind);
 std::optional<std::int64_t> HighestToneNumber(SoundFileKind kind, const SysexBankRead* sysex);
 std::string ToneLimitMessage(SoundFileKind kind, const SysexBankRead* sysex);
 
-// "+" stops at the kind's highest tone and leaves a SysEx bank's number alone;
+// "+" stops at the highest tone of the file as read (`sysex`, see above) and
 // "-" stops at 1 for every kind.
-std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber);
-std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber, const SysexBankRead* sysex);
+std::int64_t ToneAfterPlus(SoundFileKind kind, std::int64_t toneNumber, const SysexBankRead* sysex = nullptr);
 std::int64_t ToneAfterMinus(std::int64_t toneNumber);
 
 // What the address calculator does with a typed tone number.
